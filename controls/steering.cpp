@@ -1,0 +1,71 @@
+#include "controls/steering.h"
+
+#include "maths/maths.h"
+#include "maths/sixteen_bit.h"
+#include "platform/form.h"
+
+namespace controls {
+
+Steering::Steering(platform::Scheduler& scheduler, std::vector<game::Space_object>& objects,
+                   const game::Boolean& game_over)
+    : left_timer(scheduler, 1, false),
+      right_timer(scheduler, 1, false),
+      Forward_timer(scheduler, 50, false),
+      back_timer(scheduler, 50, false),
+      objects_(objects),
+      game_over_(game_over) {
+    left_timer.on_tick = [this] { turn(left_timer, -5); };
+    right_timer.on_tick = [this] { turn(right_timer, 5); };
+    Forward_timer.on_tick = [this] { thrust(Forward_timer, -1); };
+    back_timer.on_tick = [this] { thrust(back_timer, 1); };
+}
+
+platform::Timer* Steering::timer_for(int key_code) {
+    switch (key_code) {
+        case platform::key::kLeft: return &left_timer;
+        case platform::key::kUp: return &Forward_timer;
+        case platform::key::kRight: return &right_timer;
+        case platform::key::kDown: return &back_timer;
+        default: return nullptr;
+    }
+}
+
+void Steering::key_down(int key_code) {
+    if (platform::Timer* timer = timer_for(key_code)) {
+        timer->set_enabled(true);
+    }
+}
+
+void Steering::key_up(int key_code) {
+    if (platform::Timer* timer = timer_for(key_code)) {
+        timer->set_enabled(false);
+    }
+}
+
+void Steering::set_turn_interval_from_slider(int value, int max) {
+    left_timer.set_interval(max - value + 1);
+    right_timer.set_interval(max - value + 1);
+}
+
+void Steering::turn(platform::Timer& timer, float degrees) {
+    if (game_over_ != game::kFalse) {
+        timer.set_enabled(false);
+    }
+    // Left unwrapped here; drawing the craft brings it back into 0..360.
+    objects_[0].angle += degrees;
+}
+
+void Steering::thrust(platform::Timer& timer, double direction) {
+    if (game_over_ != game::kFalse) {
+        timer.set_enabled(false);
+    }
+    game::Space_object& craft = objects_[0];
+    // Measured from the tail: forward thrust (direction -1) pushes along the
+    // heading, reverse thrust against it. Each component changes by at most
+    // one unit, and only when its share of the push exceeds a half.
+    const float tail = craft.angle - 180.0f;
+    craft.vy = maths::round16(craft.vy + direction * maths::sin_deg(tail));
+    craft.vx = maths::round16(craft.vx + direction * maths::cos_deg(tail));
+}
+
+} // namespace controls

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "game/records.h"
+#include "platform/scheduler.h"
+
+namespace controls {
+
+// Turning and thrust. A key enables its timer and its release disables it;
+// each tick of a running timer turns the craft by 5 degrees or adds one unit
+// of thrust.
+class Steering {
+public:
+    Steering(platform::Scheduler& scheduler, std::vector<game::Space_object>& objects,
+             const game::Boolean& game_over);
+
+    // Arrow keys start and stop their timer; other keys are ignored.
+    void key_down(int key_code);
+    void key_up(int key_code);
+
+    // The turn-sensitivity slider's rule: both turn timers tick every
+    // max - value + 1 milliseconds.
+    void set_turn_interval_from_slider(int value, int max);
+
+    platform::Timer left_timer;
+    platform::Timer right_timer;
+    platform::Timer Forward_timer;
+    platform::Timer back_timer;
+
+private:
+    void turn(platform::Timer& timer, float degrees);
+    void thrust(platform::Timer& timer, double direction);
+    platform::Timer* timer_for(int key_code);
+
+    std::vector<game::Space_object>& objects_;
+    const game::Boolean& game_over_;
+};
+
+} // namespace controls

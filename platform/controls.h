@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Frame;
+
+// A straight white line of the form, one logical pixel wide. Coordinates are
+// twips in the client area of its container (the form or a frame).
+struct Line {
+    float X1 = 0;
+    float Y1 = 0;
+    float X2 = 0;
+    float Y2 = 0;
+    bool Visible = true;
+};
+
+// An indexed array of lines. Some arrays are laid out whole when the form is
+// built; others grow by loading the next index, which copies element 0 and
+// hides the copy.
+class LineArray {
+public:
+    explicit LineArray(int initial_count = 1, bool visible = true);
+
+    Line& operator()(int index);
+    const Line& operator()(int index) const;
+    int count() const { return static_cast<int>(lines_.size()); }
+    // Creates element `index`, which must be the next one, as a hidden copy
+    // of element 0.
+    void load(int index);
+
+    const std::vector<Line>& lines() const { return lines_; }
+
+    Frame* container = nullptr;
+
+private:
+    std::vector<Line> lines_;
+};
+
+// Common placement of the form's widgets, in twips relative to the container.
+struct Control {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+    bool Visible = true;
+    Frame* container = nullptr;
+
+    // Visible itself and every container up to the form visible.
+    bool shown() const;
+};
+
+struct Frame : Control {
+    std::string Caption;
+    bool border = true;
+};
+
+struct Label : Control {
+    std::string Caption;
+    float font_points = 8.25f;
+    bool bold = false;
+    bool centred = false;
+};
+
+struct Button : Control {
+    std::string Caption;
+    std::function<void()> on_click;
+};
+
+struct TextBox : Control {
+    std::string Text;
+    bool multi_line = false;
+    bool border = true;
+    // Selection in bytes of Text; typing replaces the selection.
+    int SelStart = 0;
+    int SelLength = 0;
+    std::function<void()> on_change;
+};
+
+struct Slider : Control {
+    int Min = 0;
+    int Max = 10;
+    int Value = 0;
+    std::function<void()> on_change;
+};
+
+} // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/scheduler.h"
+
+namespace platform {
+
+// A dot plotted on the form; it lasts until the next Refresh.
+struct PlottedPoint {
+    float x = 0;
+    float y = 0;
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+// Key codes the form's key events carry.
+namespace key {
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kLeft = 37;
+inline constexpr int kUp = 38;
+inline constexpr int kRight = 39;
+inline constexpr int kDown = 40;
+inline constexpr int kP = 80;
+} // namespace key
+
+// The one window of the game, as plain state. A driver (the Qt window or the
+// headless test driver) shows it, feeds it events and drives its scheduler.
+class Form {
+public:
+    // Size of a dot plotted with PSet, in pixels.
+    static constexpr int kDrawWidthPixels = 3;
+    static constexpr int kTwipsPerPixel = 15;
+
+    Form();
+    virtual ~Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Outer size of the window in twips, frame and caption included. Only
+    // the driver writes it.
+    float Width() const { return outer_width_; }
+    float Height() const { return outer_height_; }
+    float client_width() const { return client_width_; }
+    float client_height() const { return client_height_; }
+    void set_size(float client_width, float client_height, float outer_width,
+                  float outer_height);
+
+    std::string Caption;
+
+    // Plots a dot in twips; it stays until the next Refresh.
+    void PSet(float x, float y, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // Repaints the window now: the black background and the controls stay,
+    // every plotted dot goes.
+    void Refresh();
+    const std::vector<PlottedPoint>& points() const { return points_; }
+    std::uint64_t refresh_count() const { return refresh_count_; }
+
+    // Shows a modal message box with an OK button; returns when it is closed.
+    void message_box(const std::string& text);
+    // Closes the window and ends the program.
+    void unload();
+    bool unloaded() const { return unloaded_; }
+
+    // Installed by the driver.
+    std::function<void(const std::string&)> show_message;
+    std::function<void()> on_unload;
+
+    // Events the game handles; the driver calls them through the scheduler's
+    // dispatch so that they never nest with timer ticks.
+    virtual void Load() {}
+    virtual void Resize() {}
+    virtual void KeyDown(int /*key_code*/, int /*shift*/) {}
+    virtual void KeyUp(int /*key_code*/, int /*shift*/) {}
+
+    // The form's parts register once each, in the order they are laid out;
+    // a container of nullptr is the form itself.
+    void add(Control& control, Frame* container = nullptr);
+    void add(LineArray& lines, Frame* container = nullptr);
+    void add(Line& line, Frame* container = nullptr);
+
+    // Everything the drivers show, in creation order (later on top).
+    const std::vector<Control*>& controls() const { return controls_; }
+    const std::vector<LineArray*>& line_arrays() const { return line_arrays_; }
+    struct PlacedLine {
+        Line* line;
+        Frame* container;
+    };
+    const std::vector<PlacedLine>& single_lines() const { return single_lines_; }
+    // The text box that receives typed characters, if any.
+    TextBox* focused = nullptr;
+
+private:
+    Scheduler scheduler_;
+    float client_width_ = 0;
+    float client_height_ = 0;
+    float outer_width_ = 0;
+    float outer_height_ = 0;
+    std::vector<PlottedPoint> points_;
+    std::uint64_t refresh_count_ = 0;
+    bool unloaded_ = false;
+    std::vector<Control*> controls_;
+    std::vector<LineArray*> line_arrays_;
+    std::vector<PlacedLine> single_lines_;
+};
+
+} // namespace platform

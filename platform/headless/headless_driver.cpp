@@ -1,0 +1,99 @@
+#include "platform/headless/headless_driver.h"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace platform {
+
+HeadlessDriver::HeadlessDriver(Form& form) : form_(form) {
+    form_.show_message = [this](const std::string& text) { messages_.push_back(text); };
+}
+
+void HeadlessDriver::start(float client_width, float client_height) {
+    form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
+                   client_height + kCaptionHeightTwips);
+    dispatch([this] { form_.Load(); });
+    dispatch([this] { form_.Resize(); });
+}
+
+void HeadlessDriver::advance_ms(std::int64_t milliseconds) { advance_us(milliseconds * 1000); }
+
+void HeadlessDriver::advance_us(Microseconds microseconds) {
+    Scheduler& scheduler = form_.scheduler();
+    scheduler.advance_to(scheduler.now_us() + microseconds);
+}
+
+Microseconds HeadlessDriver::now_us() const { return form_.scheduler().now_us(); }
+
+void HeadlessDriver::key_down(int key_code) {
+    dispatch([&] { form_.KeyDown(key_code, 0); });
+}
+
+void HeadlessDriver::key_up(int key_code) {
+    dispatch([&] { form_.KeyUp(key_code, 0); });
+}
+
+void HeadlessDriver::press(int key_code) {
+    key_down(key_code);
+    key_up(key_code);
+}
+
+void HeadlessDriver::click(Button& button) {
+    if (!button.shown()) {
+        throw std::logic_error("click on a hidden button: " + button.Caption);
+    }
+    if (button.on_click) {
+        dispatch(button.on_click);
+    }
+}
+
+void HeadlessDriver::type_text(TextBox& box, const std::string& text) {
+    form_.focused = &box;
+    for (char character : text) {
+        const int code = key_code_for(character);
+        key_down(code);
+        const auto start = static_cast<std::size_t>(box.SelStart);
+        box.Text.replace(start, static_cast<std::size_t>(box.SelLength), 1, character);
+        box.SelStart += 1;
+        box.SelLength = 0;
+        if (box.on_change) {
+            dispatch(box.on_change);
+        }
+        key_up(code);
+    }
+}
+
+void HeadlessDriver::move_slider(Slider& slider, int value) {
+    if (!slider.shown()) {
+        throw std::logic_error("move of a hidden slider");
+    }
+    slider.Value = value < slider.Min ? slider.Min : (value > slider.Max ? slider.Max : value);
+    if (slider.on_change) {
+        dispatch(slider.on_change);
+    }
+}
+
+void HeadlessDriver::resize(float client_width, float client_height) {
+    form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
+                   client_height + kCaptionHeightTwips);
+    dispatch([this] { form_.Resize(); });
+}
+
+void HeadlessDriver::dispatch(const std::function<void()>& handler) {
+    form_.scheduler().dispatch(handler);
+}
+
+int key_code_for(char character) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (std::isalpha(byte) != 0) {
+        return std::toupper(byte);
+    }
+    if (std::isdigit(byte) != 0 || character == ' ') {
+        return byte;
+    }
+    // Punctuation and other bytes carry keyboard-layout codes that no game key
+    // uses; their ASCII values would collide with the arrow keys (37..40).
+    return 0;
+}
+
+} // namespace platform

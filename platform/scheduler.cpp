@@ -1,0 +1,82 @@
+#include "platform/scheduler.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Timer::Timer(Scheduler& scheduler, int interval_ms, bool enabled)
+    : scheduler_(scheduler), interval_ms_(interval_ms) {
+    scheduler_.timers_.push_back(this);
+    set_enabled(enabled);
+}
+
+Microseconds Timer::period_us() const {
+    return std::max<Microseconds>(Microseconds{interval_ms_} * 1000, kShortestPeriodUs);
+}
+
+void Timer::set_enabled(bool enabled) {
+    if (enabled && !enabled_) {
+        due_us_ = scheduler_.now_us_ + period_us();
+    }
+    enabled_ = enabled;
+}
+
+void Timer::set_interval(int interval_ms) {
+    interval_ms_ = interval_ms;
+    if (enabled_) {
+        due_us_ = scheduler_.now_us_ + period_us();
+    }
+}
+
+Microseconds Scheduler::next_due_us() const {
+    Microseconds next = -1;
+    for (const Timer* timer : timers_) {
+        if (timer->enabled_ && (next < 0 || timer->due_us_ < next)) {
+            next = timer->due_us_;
+        }
+    }
+    return next;
+}
+
+void Scheduler::dispatch(const std::function<void()>& handler) {
+    if (dispatching_) {
+        return;
+    }
+    dispatching_ = true;
+    handler();
+    dispatching_ = false;
+}
+
+void Scheduler::fire_due(Microseconds now) {
+    if (dispatching_) {
+        return;
+    }
+    now_us_ = std::max(now_us_, now);
+    for (Timer* timer : timers_) {
+        if (!timer->enabled_ || timer->due_us_ > now_us_) {
+            continue;
+        }
+        const Microseconds due = timer->due_us_;
+        if (timer->on_tick) {
+            dispatch(timer->on_tick);
+        }
+        // A handler that wrote the interval or re-enabled its timer has set
+        // the next due time itself.
+        if (timer->enabled_ && timer->due_us_ == due) {
+            Microseconds next = due + timer->period_us();
+            if (next <= now_us_) {
+                next = now_us_ + timer->period_us();
+            }
+            timer->due_us_ = next;
+        }
+    }
+}
+
+void Scheduler::advance_to(Microseconds target) {
+    for (Microseconds next = next_due_us(); next >= 0 && next <= target; next = next_due_us()) {
+        fire_due(next);
+    }
+    now_us_ = std::max(now_us_, target);
+}
+
+} // namespace platform

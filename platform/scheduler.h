@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+using Microseconds = std::int64_t;
+
+// The shortest period any timer runs at: the classic desktop timer granularity
+// the game's speeds were tuned for. A 1 ms request ticks 64 times a second.
+inline constexpr Microseconds kShortestPeriodUs = 15625;
+
+class Scheduler;
+
+// A periodic timer of the form. While enabled, `on_tick` runs every Interval
+// milliseconds (never more often than 64 times a second).
+class Timer {
+public:
+    Timer(Scheduler& scheduler, int interval_ms, bool enabled);
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    std::function<void()> on_tick;
+
+    bool enabled() const { return enabled_; }
+    // Enabling a running timer leaves its countdown alone; enabling a stopped
+    // one starts a full period from now.
+    void set_enabled(bool enabled);
+    int interval() const { return interval_ms_; }
+    // Writing the interval restarts the countdown, so writing it from inside
+    // the timer's own tick sets the delay to the next tick.
+    void set_interval(int interval_ms);
+
+    Microseconds period_us() const;
+    Microseconds due_us() const { return due_us_; }
+
+private:
+    friend class Scheduler;
+    Scheduler& scheduler_;
+    int interval_ms_;
+    bool enabled_ = false;
+    Microseconds due_us_ = 0;
+};
+
+// Delivers timer ticks on one thread, one handler at a time. The drivers own
+// the clock: the headless driver advances a virtual one, the Qt driver reads
+// the monotonic clock.
+class Scheduler {
+public:
+    Microseconds now_us() const { return now_us_; }
+
+    // Earliest due time of any enabled timer, or -1 when none is enabled.
+    Microseconds next_due_us() const;
+
+    // Fires, in creation order, every enabled timer due at or before `now`.
+    // Each fires at most once; one that fell more than a period behind is
+    // rescheduled from `now` rather than replaying the ticks it missed.
+    void fire_due(Microseconds now);
+
+    // Moves the clock to `target`, firing every tick due on the way at its
+    // exact instant. This is the virtual clock of tests and soak runs.
+    void advance_to(Microseconds target);
+
+    // True while a handler runs; the drivers use it to keep handlers from
+    // nesting (a modal message box spins an event loop of its own).
+    bool dispatching() const { return dispatching_; }
+
+    // Runs `handler` as one event: ticks never run inside it.
+    void dispatch(const std::function<void()>& handler);
+
+private:
+    friend class Timer;
+    std::vector<Timer*> timers_;
+    Microseconds now_us_ = 0;
+    bool dispatching_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace platform {
+
+// A whole text file read by its bare name, so it is looked up in the
+// process's current directory.
+struct TextFileRead {
+    bool opened = false;
+    // Why the file could not be opened or read, in the system's words.
+    std::string error;
+    std::uintmax_t length = 0;
+    // The content; left empty when the file was not read.
+    std::string text;
+};
+
+// Opens `name`, takes its length and reads it whole only when it is shorter
+// than `limit` bytes.
+TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
+
+// A text file created (or replaced) for writing lines ended by CR LF. Each
+// line reaches the disk at once although the stream stays open.
+class TextStream {
+public:
+    // Empty when the file was created; otherwise the system's reason.
+    std::string create(const std::string& name);
+    // Empty when the line was written and flushed; otherwise the reason.
+    std::string write_line(const std::string& text);
+    void close();
+
+private:
+    std::ofstream stream_;
+};
+
+} // namespace platform

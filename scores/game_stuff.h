@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+
+namespace scores {
+
+inline constexpr const char* kScoreFileName = "highscores.txt";
+
+struct Score_entry {
+    std::string name;
+    float score = 0;
+};
+
+// This run's scores and the file they are written to.
+class Game_stuff {
+public:
+    // Adds the entry and rewrites the score file whole as one line of
+    // "name,score:" pairs ended by CR LF. Returns a message for the player
+    // when the file could not be written, or empty text when it was.
+    std::string save_high_score(const std::string& name, std::int16_t points);
+
+    int score_count() const { return score_count_; }
+    // Indices 1..score_count hold the entries; index 0 is never filled.
+    const std::vector<Score_entry>& scores() const { return scores_; }
+
+private:
+    int score_count_ = 0;
+    std::vector<Score_entry> scores_{1};
+    // Kept open after the save, as players' tools may expect the file to be
+    // held until the next save or the end of the run.
+    platform::TextStream stream_;
+};
+
+// The line the score file holds for these entries (index 0 skipped).
+std::string score_line(const std::vector<Score_entry>& entries);
+
+} // namespace scores

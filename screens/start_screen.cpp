@@ -1,0 +1,93 @@
+#include "screens/start_screen.h"
+
+#include <string_view>
+#include <vector>
+
+#include "hud/lettering.h"
+
+namespace screens {
+namespace {
+
+constexpr float kStatusFontPoints = 41.25f;
+
+template <typename Widget>
+void place(Widget& widget, float left, float top, float width, float height) {
+    widget.Left = left;
+    widget.Top = top;
+    widget.Width = width;
+    widget.Height = height;
+}
+
+// The title, lettered on the display's stroke grid at one and a half times
+// its size and centred in the banner frame.
+platform::LineArray title_art(float frame_width, float frame_height) {
+    constexpr std::string_view kTitle = "VOIDRIFT II";
+    constexpr float kScale = 1.5f;
+    constexpr float kStep = 2 * hud::kBoxWidth * kScale;
+    const float title_width = kStep * (kTitle.size() - 1) + hud::kBoxWidth * kScale;
+    const float left = (frame_width - title_width) / 2;
+    const float top = (frame_height - hud::kBoxHeight * kScale) / 2;
+    std::vector<platform::Line> strokes;
+    for (std::size_t i = 0; i < kTitle.size(); ++i) {
+        for (const platform::Line& stroke :
+             hud::letter_strokes(kTitle[i], left + kStep * static_cast<float>(i), top, kScale)) {
+            strokes.push_back(stroke);
+        }
+    }
+    platform::LineArray art(static_cast<int>(strokes.size()));
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        art(static_cast<int>(i)) = strokes[i];
+    }
+    return art;
+}
+
+} // namespace
+
+StartScreen::StartScreen(platform::Scheduler& scheduler) : copyright1(scheduler, 2500, true) {
+    place(Copyright, 3120, 120, 4575, 735);
+    Copyright.border = false;
+    banner_art = title_art(Copyright.Width, Copyright.Height);
+
+    place(Name_frame, 4920, 480, 2895, 975);
+    Name_frame.Caption = "Enter your name:";
+    place(Name_box, 120, 240, 2655, 285);
+    Name_box.Text = "placeholder";
+    Name_box.SelStart = 0;
+    Name_box.SelLength = static_cast<int>(Name_box.Text.size());
+    place(Command5, 120, 600, 2655, 255);
+    Command5.Caption = "That's my name!";
+
+    for (platform::Label* label : {&paused_label, &Game_over}) {
+        label->font_points = kStatusFontPoints;
+        label->bold = true;
+        label->centred = true;
+        label->Visible = false;
+    }
+    place(paused_label, 2880, 1920, 2295, 975);
+    paused_label.Caption = "Paused";
+    place(Game_over, 2520, 2040, 3615, 855);
+    Game_over.Caption = "GAME OVER";
+
+    copyright1.on_tick = [this] {
+        Copyright.Visible = false;
+        copyright1.set_enabled(false);
+    };
+}
+
+void StartScreen::add_to(platform::Form& form) {
+    form.add(Copyright);
+    form.add(banner_art, &Copyright);
+    form.add(Name_frame);
+    form.add(Name_box, &Name_frame);
+    form.add(Command5, &Name_frame);
+    form.add(paused_label);
+    form.add(Game_over);
+    form.focused = &Name_box;
+}
+
+void StartScreen::centre_name_frame(float window_width, float window_height) {
+    Name_frame.Left = window_width / 2 - Name_frame.Width / 2;
+    Name_frame.Top = window_height / 2 - Name_frame.Height / 2;
+}
+
+} // namespace screens
