@@ -73,8 +73,13 @@ void Scheduler::fire_due(Microseconds now) {
 }
 
 void Scheduler::advance_to(Microseconds target) {
-    for (Microseconds next = next_due_us(); next >= 0 && next <= target; next = next_due_us()) {
-        fire_due(next);
+    // Called from inside a handler, no tick may run: the clock only moves,
+    // and the ticks it passed fire once each after the handler, as after a
+    // stall.
+    if (!dispatching_) {
+        for (Microseconds next = next_due_us(); next >= 0 && next <= target; next = next_due_us()) {
+            fire_due(next);
+        }
     }
     now_us_ = std::max(now_us_, target);
 }

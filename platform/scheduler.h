@@ -60,7 +60,8 @@ public:
     void fire_due(Microseconds now);
 
     // Moves the clock to `target`, firing every tick due on the way at its
-    // exact instant. This is the virtual clock of tests and soak runs.
+    // exact instant. This is the virtual clock of tests and soak runs. Inside
+    // a handler it only moves the clock; the ticks passed fire after it.
     void advance_to(Microseconds target);
 
     // True while a handler runs; the drivers use it to keep handlers from

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 namespace platform {
@@ -15,6 +16,13 @@ std::string system_reason(int error_number) {
 
 TextFileRead read_text_file(const std::string& name, std::uintmax_t limit) {
     TextFileRead result;
+    std::error_code status_error;
+    if (std::filesystem::is_directory(name, status_error)) {
+        // A directory opens for input here and reports a huge length, which
+        // would pass for a file too long to read.
+        result.error = system_reason(EISDIR);
+        return result;
+    }
     errno = 0;
     std::ifstream file(name, std::ios::binary);
     if (!file) {
@@ -24,7 +32,7 @@ TextFileRead read_text_file(const std::string& name, std::uintmax_t limit) {
     file.seekg(0, std::ios::end);
     const std::streamoff end = file.tellg();
     if (end < 0) {
-        // Not a regular file (a directory, say): no length to take.
+        // Not a regular file (a pipe, say): no length to take.
         result.error = system_reason(errno != 0 ? errno : EISDIR);
         return result;
     }

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/scheduler.h"
+
+namespace {
+
+using platform::kShortestPeriodUs;
+using platform::Microseconds;
+using platform::Scheduler;
+using platform::Timer;
+
+constexpr Microseconds kSecondUs = 1'000'000;
+
+// Records the virtual instant of every tick of one timer.
+struct TickLog {
+    explicit TickLog(Scheduler& scheduler, Timer& timer) {
+        timer.on_tick = [this, &scheduler] { at_us.push_back(scheduler.now_us()); };
+    }
+    std::vector<Microseconds> at_us;
+};
+
+struct RateCase {
+    int interval_ms;
+    int ticks_per_second;
+};
+
+void PrintTo(const RateCase& c, std::ostream* out) {
+    *out << c.interval_ms << " ms";
+}
+
+class TimerRate : public testing::TestWithParam<RateCase> {};
+
+// The game's speeds were tuned for a timer that never ticks faster than
+// 64 Hz; anything slower runs at its exact interval.
+TEST_P(TimerRate, TicksPerVirtualSecond) {
+    Scheduler scheduler;
+    Timer timer(scheduler, GetParam().interval_ms, true);
+    int ticks = 0;
+    timer.on_tick = [&] { ++ticks; };
+    scheduler.advance_to(kSecondUs);
+    EXPECT_EQ(ticks, GetParam().ticks_per_second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scheduler, TimerRate,
+                         testing::Values(RateCase{1, 64}, RateCase{15, 64}, RateCase{16, 62},
+                                         RateCase{25, 40}, RateCase{40, 25}, RateCase{300, 3},
+                                         RateCase{500, 2}, RateCase{1000, 1}),
+                         [](const testing::TestParamInfo<RateCase>& info) {
+                             return std::to_string(info.param.interval_ms) + "ms";
+                         });
+
+TEST(Scheduler, TicksFallOnExactMicrosecondMultiplesWithoutDrift) {
+    Scheduler scheduler;
+    Timer fast(scheduler, 1, true);
+    Timer odd(scheduler, 16, true);
+    TickLog fast_log(scheduler, fast);
+    TickLog odd_log(scheduler, odd);
+    scheduler.advance_to(10 * kSecondUs);
+
+    ASSERT_EQ(fast_log.at_us.size(), 640u);
+    ASSERT_EQ(odd_log.at_us.size(), 625u);
+    for (std::size_t k = 0; k < fast_log.at_us.size(); ++k) {
+        ASSERT_EQ(fast_log.at_us[k], static_cast<Microseconds>(k + 1) * kShortestPeriodUs);
+    }
+    for (std::size_t k = 0; k < odd_log.at_us.size(); ++k) {
+        ASSERT_EQ(odd_log.at_us[k], static_cast<Microseconds>(k + 1) * 16'000);
+    }
+}
+
+TEST(Scheduler, EnablingARunningTimerKeepsItsSchedule) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 100, true);
+    TickLog log(scheduler, timer);
+    scheduler.advance_to(30'000);
+    timer.set_enabled(true);
+    scheduler.advance_to(250'000);
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{100'000, 200'000}));
+}
+
+TEST(Scheduler, EnablingAStoppedTimerStartsAFullPeriodFromNow) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 100, false);
+    TickLog log(scheduler, timer);
+    scheduler.advance_to(30'000);
+    timer.set_enabled(true);
+    scheduler.advance_to(150'000);
+    timer.set_enabled(false);
+    scheduler.advance_to(170'000);
+    timer.set_enabled(true);
+    scheduler.advance_to(400'000);
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{130'000, 270'000, 370'000}));
+}
+
+TEST(Scheduler, DisablingCancelsThePendingTick) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 100, true);
+    TickLog log(scheduler, timer);
+    scheduler.advance_to(99'999);
+    timer.set_enabled(false);
+    scheduler.advance_to(kSecondUs);
+    EXPECT_TRUE(log.at_us.empty());
+    EXPECT_EQ(scheduler.next_due_us(), -1);
+}
+
+TEST(Scheduler, WritingTheIntervalRestartsTheCountdown) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 100, true);
+    TickLog log(scheduler, timer);
+    scheduler.advance_to(60'000);
+    timer.set_interval(100);
+    scheduler.advance_to(200'000);
+    timer.set_interval(1);
+    scheduler.advance_to(240'000);
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{160'000, 215'625, 231'250}));
+}
+
+TEST(Scheduler, WritingTheIntervalOfAStoppedTimerLeavesItStopped) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 100, false);
+    TickLog log(scheduler, timer);
+    timer.set_interval(40);
+    scheduler.advance_to(kSecondUs);
+    EXPECT_TRUE(log.at_us.empty());
+    timer.set_enabled(true);
+    scheduler.advance_to(kSecondUs + 40'000);
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{kSecondUs + 40'000}));
+}
+
+// The landing marker's blink shortens its own interval at every tick: each
+// new interval is the delay to the very next tick.
+TEST(Scheduler, IntervalWrittenInsideItsOwnTickSetsTheDelayToTheNextTick) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 1000, true);
+    std::vector<Microseconds> at_us;
+    int next_interval_ms = 1000;
+    timer.on_tick = [&] {
+        at_us.push_back(scheduler.now_us());
+        next_interval_ms -= 250;
+        if (next_interval_ms > 0) {
+            timer.set_interval(next_interval_ms);
+        } else {
+            timer.set_enabled(false);
+        }
+    };
+    scheduler.advance_to(2'600'000);
+    EXPECT_EQ(at_us, (std::vector<Microseconds>{1'000'000, 1'750'000, 2'250'000, 2'500'000}));
+}
+
+TEST(Scheduler, TimerDisablingItselfInItsTickFiresOnce) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 400, true);
+    int ticks = 0;
+    timer.on_tick = [&] {
+        ++ticks;
+        timer.set_enabled(false);
+    };
+    scheduler.advance_to(5 * kSecondUs);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(Scheduler, TimersDueAtTheSameInstantFireInCreationOrder) {
+    Scheduler scheduler;
+    Timer first(scheduler, 50, false);
+    Timer second(scheduler, 200, true);
+    Timer third(scheduler, 100, true);
+    std::vector<std::string> order;
+    first.on_tick = [&] { order.push_back("first@" + std::to_string(scheduler.now_us())); };
+    second.on_tick = [&] { order.push_back("second@" + std::to_string(scheduler.now_us())); };
+    third.on_tick = [&] { order.push_back("third@" + std::to_string(scheduler.now_us())); };
+    // Enabled last but created first: due at 200 ms with the others.
+    scheduler.advance_to(150'000);
+    first.set_enabled(true);
+    scheduler.advance_to(200'000);
+    EXPECT_EQ(order, (std::vector<std::string>{"third@100000", "first@200000", "second@200000",
+                                               "third@200000"}));
+}
+
+TEST(Scheduler, TimerStoppedByAnEarlierHandlerAtTheSameInstantDoesNotFire) {
+    Scheduler scheduler;
+    Timer stopper(scheduler, 100, true);
+    Timer stopped(scheduler, 100, true);
+    int stopped_ticks = 0;
+    stopper.on_tick = [&] { stopped.set_enabled(false); };
+    stopped.on_tick = [&] { ++stopped_ticks; };
+    scheduler.advance_to(kSecondUs);
+    EXPECT_EQ(stopped_ticks, 0);
+}
+
+TEST(Scheduler, HandlersNeverNest) {
+    Scheduler scheduler;
+    Timer outer(scheduler, 100, true);
+    Timer other(scheduler, 1, true);
+    int other_ticks = 0;
+    bool nested_handler_ran = false;
+    bool dispatching_inside = false;
+    other.on_tick = [&] { ++other_ticks; };
+    outer.on_tick = [&] {
+        dispatching_inside = scheduler.dispatching();
+        scheduler.dispatch([&] { nested_handler_ran = true; });
+        const int before = other_ticks;
+        scheduler.fire_due(scheduler.now_us() + 10 * kSecondUs);
+        scheduler.advance_to(scheduler.now_us() + 10 * kSecondUs);
+        EXPECT_EQ(other_ticks, before);
+        outer.set_enabled(false);
+    };
+    scheduler.advance_to(100'000);
+
+    EXPECT_TRUE(dispatching_inside);
+    EXPECT_FALSE(nested_handler_ran);
+    EXPECT_FALSE(scheduler.dispatching());
+}
+
+// A window dragged for seconds must not be followed by a burst of the ticks
+// it missed: every late timer fires once and starts afresh from now.
+TEST(Scheduler, AfterAStallEachTimerFiresOnceAndIsRescheduledFromNow) {
+    Scheduler scheduler;
+    Timer frame(scheduler, 1, true);
+    Timer particles(scheduler, 40, true);
+    Timer caption(scheduler, 500, true);
+    std::vector<std::string> order;
+    frame.on_tick = [&] { order.push_back("frame"); };
+    particles.on_tick = [&] { order.push_back("particles"); };
+    caption.on_tick = [&] { order.push_back("caption"); };
+
+    constexpr Microseconds kWake = 10 * kSecondUs + 123;
+    scheduler.fire_due(kWake);
+    EXPECT_EQ(order, (std::vector<std::string>{"frame", "particles", "caption"}));
+    EXPECT_EQ(scheduler.now_us(), kWake);
+    EXPECT_EQ(frame.due_us(), kWake + kShortestPeriodUs);
+    EXPECT_EQ(particles.due_us(), kWake + 40'000);
+    EXPECT_EQ(caption.due_us(), kWake + 500'000);
+
+    order.clear();
+    scheduler.fire_due(kWake);
+    EXPECT_TRUE(order.empty());
+}
+
+// A real clock always wakes a little late; a tick less than a period late
+// keeps the timer's phase, so the frame rate does not sag below 64.
+TEST(Scheduler, ATickLateByLessThanAPeriodKeepsItsPhase) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 100, true);
+    TickLog log(scheduler, timer);
+    scheduler.fire_due(130'000);
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{130'000}));
+    EXPECT_EQ(timer.due_us(), 200'000);
+}
+
+// The virtual clock may be moved from inside a handler (a test's message
+// box hook, say): the ticks due meanwhile wait for the handler to end and
+// then fire once each, as after a stall.
+TEST(Scheduler, ClockMovedInsideAHandlerFiresTheLateTicksOnceAfterIt) {
+    Scheduler scheduler;
+    Timer timer(scheduler, 100, true);
+    TickLog log(scheduler, timer);
+    scheduler.dispatch([&] { scheduler.advance_to(1'050'000); });
+    EXPECT_TRUE(log.at_us.empty());
+    EXPECT_EQ(scheduler.now_us(), 1'050'000);
+
+    scheduler.advance_to(1'200'000);
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{1'050'000, 1'150'000}));
+}
+
+} // namespace
