@@ -1,10 +1,22 @@
 #include "controls/steering.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "maths/maths.h"
 #include "maths/sixteen_bit.h"
 #include "platform/form.h"
 
 namespace controls {
+namespace {
+
+// Endless thrust stops at the same speed in every direction: the 16-bit
+// range's extra negative value is not used.
+std::int16_t thrust_sum(double velocity) {
+    return std::max<std::int16_t>(maths::round16(velocity), -INT16_MAX);
+}
+
+} // namespace
 
 Steering::Steering(platform::Scheduler& scheduler, std::vector<game::Space_object>& objects,
                    const game::Boolean& game_over)
@@ -64,8 +76,8 @@ void Steering::thrust(platform::Timer& timer, double direction) {
     // heading, reverse thrust against it. Each component changes by at most
     // one unit, and only when its share of the push exceeds a half.
     const float tail = craft.angle - 180.0f;
-    craft.vy = maths::round16(craft.vy + direction * maths::sin_deg(tail));
-    craft.vx = maths::round16(craft.vx + direction * maths::cos_deg(tail));
+    craft.vy = thrust_sum(craft.vy + direction * maths::sin_deg(tail));
+    craft.vx = thrust_sum(craft.vx + direction * maths::cos_deg(tail));
 }
 
 } // namespace controls

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "maths/sixteen_bit.h"
+
 namespace maths {
 
 double sin_deg(double angle) { return std::sin(angle / kDegreesPerRadian); }
@@ -59,7 +61,9 @@ std::int16_t Random::random_int(float lo, float hi) {
         const float t = (hi - lo + 1.0f) * r + lo;
         const float v = std::floor(t);
         if (!(v > hi) && !(v < lo)) {
-            return static_cast<std::int16_t>(v);
+            // A range beyond 16 bits (a window wider than 32767 twips) gives
+            // values the result cannot hold: they stop at its end.
+            return round16(v);
         }
     }
 }
