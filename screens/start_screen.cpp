@@ -19,20 +19,26 @@ void place(Widget& widget, float left, float top, float width, float height) {
 }
 
 // The title, lettered on the display's stroke grid at one and a half times
-// its size and centred in the banner frame.
+// its size and centred in the banner frame. As in the display's words, a
+// one-stroke I takes half a letter's step.
 platform::LineArray title_art(float frame_width, float frame_height) {
     constexpr std::string_view kTitle = "VOIDRIFT II";
     constexpr float kScale = 1.5f;
     constexpr float kStep = 2 * hud::kBoxWidth * kScale;
-    const float title_width = kStep * (kTitle.size() - 1) + hud::kBoxWidth * kScale;
-    const float left = (frame_width - title_width) / 2;
+    auto step_after = [&](char letter) { return letter == 'I' ? kStep / 2 : kStep; };
+
+    float title_width = 0;
+    for (char letter : kTitle) {
+        title_width += step_after(letter);
+    }
+    float left = (frame_width - title_width) / 2;
     const float top = (frame_height - hud::kBoxHeight * kScale) / 2;
     std::vector<platform::Line> strokes;
-    for (std::size_t i = 0; i < kTitle.size(); ++i) {
-        for (const platform::Line& stroke :
-             hud::letter_strokes(kTitle[i], left + kStep * static_cast<float>(i), top, kScale)) {
+    for (char letter : kTitle) {
+        for (const platform::Line& stroke : hud::letter_strokes(letter, left, top, kScale)) {
             strokes.push_back(stroke);
         }
+        left += step_after(letter);
     }
     platform::LineArray art(static_cast<int>(strokes.size()));
     for (std::size_t i = 0; i < strokes.size(); ++i) {
