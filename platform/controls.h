@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class Frame;
+struct Frame;
 
 // A straight white line of the form, one logical pixel wide. Coordinates are
 // twips in the client area of its container (the form or a frame).
@@ -41,7 +41,10 @@ private:
 };
 
 // Common placement of the form's widgets, in twips relative to the container.
+// Polymorphic so that a driver can tell which kind of widget shows a control.
 struct Control {
+    virtual ~Control() = default;
+
     float Left = 0;
     float Top = 0;
     float Width = 0;

@@ -1,0 +1,320 @@
+#include "platform/qt/control_views.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/qt/pixel_drawing.h"
+
+namespace platform::qt {
+
+class FramePanel : public QGroupBox {
+public:
+    FramePanel(bool border, QWidget& parent) : QGroupBox(&parent), border_(border) {
+        setAutoFillBackground(true);
+    }
+
+    std::vector<QLine> lines;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (border_) {
+            QGroupBox::paintEvent(event);
+        }
+        QPainter painter(this);
+        paint_lines(painter, lines);
+    }
+
+private:
+    bool border_;
+};
+
+namespace {
+
+// A point is 1/72 inch and a twip 1/1440 inch.
+constexpr float kTwipsPerPoint = 20;
+
+QString to_qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Number of UTF-16 units in `count` bytes of `text` from `begin`, both clamped
+// to the text; Text and the selection count bytes, Qt counts UTF-16 units.
+int utf16_length(const std::string& text, int begin, int count) {
+    const auto size = static_cast<int>(text.size());
+    const int from = std::clamp(begin, 0, size);
+    const int to = std::clamp(from + count, from, size);
+    return static_cast<int>(
+        QString::fromUtf8(text.data() + from, static_cast<qsizetype>(to - from)).size());
+}
+
+int utf8_length(const QString& text) {
+    return static_cast<int>(text.toUtf8().size());
+}
+
+// Inner margin of a multi-line text box, and the room its text layout keeps
+// free at the end of a line for the cursor.
+constexpr int kTextMargin = 1;
+constexpr int kCursorWidth = 1;
+
+} // namespace
+
+ControlView::ControlView(const Control& control, QWidget* widget)
+    : control_(control), widget_(widget) {}
+
+QRect ControlView::placement() const {
+    return pixel_rect(control_);
+}
+
+void ControlView::sync() {
+    sync_content();
+    const QRect rect = placement();
+    if (rect != shown_rect_) {
+        widget_->setGeometry(rect);
+        shown_rect_ = rect;
+    }
+    // A hidden frame's widget hides its children with it, as the form's
+    // frames hide what they contain.
+    if (control_.Visible != shown_visible_) {
+        widget_->setVisible(control_.Visible);
+        shown_visible_ = control_.Visible;
+    }
+}
+
+FrameView::FrameView(const Frame& frame, QWidget& parent)
+    : ControlView(frame, new FramePanel(frame.border, parent)), frame_(frame) {
+    panel_ = static_cast<FramePanel*>(&widget());
+}
+
+bool FrameView::set_lines(std::vector<QLine> lines) {
+    if (lines == panel_->lines) {
+        return false;
+    }
+    panel_->lines = std::move(lines);
+    return true;
+}
+
+void FrameView::sync_content() {
+    if (frame_.Caption != shown_caption_) {
+        panel_->setTitle(frame_.border ? to_qt(frame_.Caption) : QString());
+        shown_caption_ = frame_.Caption;
+    }
+}
+
+LabelView::LabelView(const Label& label, QWidget& parent)
+    : ControlView(label, new QLabel(&parent)), model_(label) {
+    QLabel& shown = this->label();
+    shown.setAutoFillBackground(true);
+    shown.setTextFormat(Qt::PlainText);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(to_pixels(label.font_points * kTwipsPerPoint));
+    font.setBold(label.bold);
+    shown.setFont(font);
+    if (label.centred) {
+        shown.setAlignment(Qt::AlignCenter);
+    } else {
+        shown.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        shown.setWordWrap(true);
+    }
+}
+
+QLabel& LabelView::label() const {
+    return static_cast<QLabel&>(widget());
+}
+
+void LabelView::sync_content() {
+    if (model_.Caption != shown_caption_) {
+        label().setText(to_qt(model_.Caption));
+        text_width_ = label().fontMetrics().horizontalAdvance(label().text());
+        shown_caption_ = model_.Caption;
+    }
+}
+
+QRect LabelView::placement() const {
+    QRect rect = pixel_rect(model_);
+    const int missing = text_width_ - rect.width();
+    if (model_.centred && missing > 0) {
+        rect.adjust(-missing / 2, 0, missing - missing / 2, 0);
+    }
+    return rect;
+}
+
+ButtonView::ButtonView(const Button& button, QWidget& parent, const Deliver& deliver)
+    : ControlView(button, new QPushButton(&parent)), model_(button) {
+    QPushButton& shown = this->button();
+    shown.setFocusPolicy(Qt::NoFocus);
+    QObject::connect(&shown, &QPushButton::clicked, &shown, [this, deliver] {
+        if (model_.on_click) {
+            deliver(model_.on_click);
+        }
+    });
+}
+
+QPushButton& ButtonView::button() const {
+    return static_cast<QPushButton&>(widget());
+}
+
+void ButtonView::sync_content() {
+    if (model_.Caption != shown_caption_) {
+        button().setText(to_qt(model_.Caption));
+        shown_caption_ = model_.Caption;
+    }
+}
+
+LineEditView::LineEditView(TextBox& box, QWidget& parent, Deliver deliver)
+    : ControlView(box, new QLineEdit(&parent)), model_(box), deliver_(std::move(deliver)) {
+    QLineEdit& shown = edit();
+    shown.setFrame(box.border);
+    QObject::connect(&shown, &QLineEdit::textEdited, &shown,
+                     [this](const QString& text) { record_edit(text); });
+    QObject::connect(&shown, &QLineEdit::selectionChanged, &shown, [this] { record_selection(); });
+    QObject::connect(&shown, &QLineEdit::cursorPositionChanged, &shown,
+                     [this] { record_selection(); });
+}
+
+QLineEdit& LineEditView::edit() const {
+    return static_cast<QLineEdit&>(widget());
+}
+
+void LineEditView::record_edit(const QString& text) {
+    model_.Text = text.toStdString();
+    shown_text_ = model_.Text;
+    record_selection();
+    if (model_.on_change) {
+        deliver_(model_.on_change);
+    }
+}
+
+void LineEditView::record_selection() {
+    const QLineEdit& shown = edit();
+    const QString text = shown.text();
+    const bool selected = shown.hasSelectedText();
+    const int start = selected ? shown.selectionStart() : shown.cursorPosition();
+    const int length = selected ? static_cast<int>(shown.selectedText().size()) : 0;
+    model_.SelStart = utf8_length(text.left(start));
+    model_.SelLength = utf8_length(text.mid(start, length));
+}
+
+void LineEditView::sync_content() {
+    if (model_.Text == shown_text_) {
+        return;
+    }
+    // Setting the text moves the cursor; the model's selection must not
+    // follow it before it has been applied.
+    const QSignalBlocker blocker(edit());
+    edit().setText(to_qt(model_.Text));
+    edit().setSelection(utf16_length(model_.Text, 0, model_.SelStart),
+                        utf16_length(model_.Text, model_.SelStart, model_.SelLength));
+    shown_text_ = model_.Text;
+}
+
+TextPanelView::TextPanelView(const TextBox& box, QWidget& parent)
+    : ControlView(box, new QPlainTextEdit(&parent)), model_(box) {
+    QPlainTextEdit& shown = panel();
+    shown.setReadOnly(true);
+    shown.setFocusPolicy(Qt::NoFocus);
+    shown.setFrameShape(box.border ? QFrame::StyledPanel : QFrame::NoFrame);
+    shown.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shown.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    shown.setLineWrapMode(QPlainTextEdit::NoWrap);
+    shown.document()->setDocumentMargin(kTextMargin);
+}
+
+QPlainTextEdit& TextPanelView::panel() const {
+    return static_cast<QPlainTextEdit&>(widget());
+}
+
+void TextPanelView::sync_content() {
+    const int width = pixel_rect(model_).width();
+    if (model_.Text == shown_text_ && width == fitted_width_) {
+        return;
+    }
+    QString text = to_qt(model_.Text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    fit_font(text, width);
+    panel().setPlainText(text);
+    shown_text_ = model_.Text;
+    fitted_width_ = width;
+}
+
+void TextPanelView::fit_font(const QString& text, int width) {
+    constexpr int kSmallestPixels = 6;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QFont font = panel().parentWidget()->font();
+    const int room = width - 2 * (kTextMargin + panel().frameWidth()) - kCursorWidth;
+    for (int pixels = font.pixelSize(); pixels >= kSmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return metrics.horizontalAdvance(line) <= room;
+        });
+        if (fits) {
+            break;
+        }
+    }
+    panel().setFont(font);
+}
+
+SliderView::SliderView(Slider& slider, QWidget& parent, Deliver deliver)
+    : ControlView(slider, new QSlider(Qt::Horizontal, &parent)),
+      model_(slider),
+      deliver_(std::move(deliver)) {
+    QSlider& shown = this->slider();
+    shown.setFocusPolicy(Qt::NoFocus);
+    shown.setAutoFillBackground(true);
+    QObject::connect(&shown, &QSlider::valueChanged, &shown, [this](int value) {
+        model_.Value = value;
+        shown_range_ = Range{model_.Min, model_.Max, value};
+        if (model_.on_change) {
+            deliver_(model_.on_change);
+        }
+    });
+}
+
+QSlider& SliderView::slider() const {
+    return static_cast<QSlider&>(widget());
+}
+
+void SliderView::sync_content() {
+    const Range range{model_.Min, model_.Max, model_.Value};
+    if (range == shown_range_) {
+        return;
+    }
+    const QSignalBlocker blocker(slider());
+    slider().setRange(range.min, range.max);
+    slider().setValue(range.value);
+    shown_range_ = range;
+}
+
+std::unique_ptr<ControlView> make_control_view(Control& control, QWidget& parent,
+                                               const Deliver& deliver) {
+    if (auto* frame = dynamic_cast<Frame*>(&control)) {
+        return std::make_unique<FrameView>(*frame, parent);
+    }
+    if (auto* label = dynamic_cast<Label*>(&control)) {
+        return std::make_unique<LabelView>(*label, parent);
+    }
+    if (auto* button = dynamic_cast<Button*>(&control)) {
+        return std::make_unique<ButtonView>(*button, parent, deliver);
+    }
+    if (auto* box = dynamic_cast<TextBox*>(&control)) {
+        if (box->multi_line) {
+            return std::make_unique<TextPanelView>(*box, parent);
+        }
+        return std::make_unique<LineEditView>(*box, parent, deliver);
+    }
+    if (auto* slider = dynamic_cast<Slider*>(&control)) {
+        return std::make_unique<SliderView>(*slider, parent, deliver);
+    }
+    throw std::logic_error("the form holds a control of a kind no widget shows");
+}
+
+} // namespace platform::qt

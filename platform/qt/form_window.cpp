@@ -1,0 +1,192 @@
+#include "platform/qt/form_window.h"
+
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/qt/timing_reports.h"
+#include "platform/qt/window_style.h"
+
+namespace platform::qt {
+namespace {
+
+std::chrono::microseconds display_frame_period(const QScreen* screen) {
+    constexpr double kUsualRefreshHz = 60;
+    const double hz =
+        screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : kUsualRefreshHz;
+    return std::chrono::microseconds{static_cast<std::int64_t>(1e6 / hz)};
+}
+
+float to_twips(int pixels) {
+    return static_cast<float>(pixels * Form::kTwipsPerPixel);
+}
+
+} // namespace
+
+FormWindow::FormWindow(Form& form)
+    : form_(form),
+      pacer_(display_frame_period(screen())),
+      clock_(form.scheduler(), [this] { sync(); }),
+      key_forwarder_(form, [this](const std::function<void()>& handler) { deliver(handler); }) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setPalette(white_on_black_palette());
+    setFont(control_font());
+    form_.show_message = [this](const std::string& text) { show_message(text); };
+    form_.on_unload = [this] { close(); };
+}
+
+FormWindow::~FormWindow() {
+    form_.show_message = nullptr;
+    form_.on_unload = nullptr;
+    // The widgets' signal handlers refer to the views: the widgets go first.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        delete child;
+    }
+}
+
+void FormWindow::start() {
+    sync();
+    resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
+    move(screen()->availableGeometry().center() - rect().center());
+    show();
+    windowHandle()->installEventFilter(&key_forwarder_);
+    activateWindow();
+    deliver([this] { form_.Load(); });
+    loaded_ = true;
+    deliver([this] { form_.Resize(); });
+}
+
+void FormWindow::deliver(const std::function<void()>& handler) {
+    Scheduler& scheduler = form_.scheduler();
+    if (scheduler.dispatching()) {
+        return;
+    }
+    clock_.catch_up();
+    scheduler.dispatch(handler);
+    sync();
+    clock_.rearm();
+}
+
+QWidget* FormWindow::widget_for(const Control& control) const {
+    const auto found = view_of_.find(&control);
+    return found == view_of_.end() ? nullptr : &found->second->widget();
+}
+
+void FormWindow::sync() {
+    add_missing_views();
+    for (const std::unique_ptr<ControlView>& view : views_) {
+        view->sync();
+    }
+    sync_drawing();
+    sync_focus();
+    if (form_.Caption != shown_caption_) {
+        setWindowTitle(QString::fromStdString(form_.Caption));
+        shown_caption_ = form_.Caption;
+    }
+}
+
+void FormWindow::add_missing_views() {
+    const std::vector<Control*>& controls = form_.controls();
+    const Deliver deliverer = [this](const std::function<void()>& handler) { deliver(handler); };
+    while (views_.size() < controls.size()) {
+        Control& control = *controls[views_.size()];
+        QWidget* parent = this;
+        if (control.container != nullptr) {
+            parent = widget_for(*control.container);
+            if (parent == nullptr) {
+                throw std::logic_error("a control is laid out before the frame that holds it");
+            }
+        }
+        std::unique_ptr<ControlView> view = make_control_view(control, *parent, deliverer);
+        view_of_[&control] = view.get();
+        if (auto* frame_view = dynamic_cast<FrameView*>(view.get())) {
+            frame_views_.emplace_back(static_cast<const Frame*>(&control), frame_view);
+        }
+        views_.push_back(std::move(view));
+    }
+}
+
+// A Refresh that plots the same dots again leaves the picture as it was, so
+// comparing the dots themselves is enough to see that the picture changed.
+void FormWindow::sync_drawing() {
+    std::vector<QLine> lines = visible_lines(form_, nullptr);
+    std::vector<Dot> dots = plotted_dots(form_);
+    if (lines != lines_ || dots != dots_) {
+        lines_ = std::move(lines);
+        dots_ = std::move(dots);
+        pacer_.request(*this);
+    }
+    for (const auto& [frame, view] : frame_views_) {
+        if (view->set_lines(visible_lines(form_, frame))) {
+            pacer_.request(view->widget());
+        }
+    }
+}
+
+void FormWindow::sync_focus() {
+    if (form_.focused != shown_focus_) {
+        shown_focus_ = form_.focused;
+        QWidget* widget = form_.focused == nullptr ? nullptr : widget_for(*form_.focused);
+        if (widget != nullptr) {
+            widget->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    // Qt leaves the focus on a widget hidden with its frame (it moves it on
+    // only while the window is active, and only to a widget that takes it),
+    // and the hidden name box would go on taking the player's keys.
+    QWidget* focus = focusWidget();
+    if (isVisible() && focus != nullptr && !focus->isVisible()) {
+        focus->clearFocus();
+    }
+}
+
+void FormWindow::report_size() {
+    const QRect outer = frameGeometry();
+    const float client_width = to_twips(width());
+    const float client_height = to_twips(height());
+    const float outer_width = to_twips(outer.width());
+    const float outer_height = to_twips(outer.height());
+    if (client_width == form_.client_width() && client_height == form_.client_height() &&
+        outer_width == form_.Width() && outer_height == form_.Height()) {
+        return;
+    }
+    form_.set_size(client_width, client_height, outer_width, outer_height);
+    if (loaded_) {
+        deliver([this] { form_.Resize(); });
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    paint_lines(painter, lines_);
+    paint_dots(painter, dots_);
+    report_first_paint();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* /*event*/) {
+    report_size();
+}
+
+void FormWindow::moveEvent(QMoveEvent* /*event*/) {
+    report_size();
+}
+
+void FormWindow::showEvent(QShowEvent* /*event*/) {
+    report_size();
+}
+
+void FormWindow::show_message(const std::string& text) {
+    // The box waits inside a handler: show what the handler has done so far
+    // behind it rather than the picture from before.
+    sync();
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Voidrift II"),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+} // namespace platform::qt

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QLine>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/qt/control_views.h"
+#include "platform/qt/key_forwarder.h"
+#include "platform/qt/pixel_drawing.h"
+#include "platform/qt/repaint_pacer.h"
+#include "platform/qt/scheduler_clock.h"
+
+namespace platform::qt {
+
+// The game's window: shows a form and feeds it events. It paints the black
+// background, the form's lines and its plotted dots itself; every control
+// is a real widget, a child of its container's widget. After each event of
+// the form it compares the model with what it shows and updates only what
+// changed, so a still picture costs next to nothing.
+class FormWindow : public QWidget {
+public:
+    // The client area the form is designed with.
+    static constexpr float kClientWidthTwips = 10185;
+    static constexpr float kClientHeightTwips = 7275;
+
+    explicit FormWindow(Form& form);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+
+    // Shows the window centred on the screen, then runs the form's Load and
+    // Resize events. The event loop does the rest.
+    void start();
+
+    // Runs `handler` as one event of the form, then brings the window in line
+    // with the model. Dropped while another handler runs (a modal message box
+    // spins its own event loop), since handlers never nest.
+    void deliver(const std::function<void()>& handler);
+
+    // The widget showing `control`, or nullptr before the form has laid it out.
+    QWidget* widget_for(const Control& control) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void sync();
+    void add_missing_views();
+    void sync_drawing();
+    void sync_focus();
+    void report_size();
+    void show_message(const std::string& text);
+
+    Form& form_;
+    std::vector<std::unique_ptr<ControlView>> views_;
+    std::unordered_map<const Control*, ControlView*> view_of_;
+    std::vector<std::pair<const Frame*, FrameView*>> frame_views_;
+    std::vector<QLine> lines_;
+    std::vector<Dot> dots_;
+    std::optional<std::string> shown_caption_;
+    std::optional<const TextBox*> shown_focus_;
+    bool loaded_ = false;
+    RepaintPacer pacer_;
+    SchedulerClock clock_;
+    KeyForwarder key_forwarder_;
+};
+
+} // namespace platform::qt

@@ -1,0 +1,59 @@
+#include "platform/qt/key_forwarder.h"
+
+#include <QKeyEvent>
+
+#include "platform/qt/key_codes.h"
+
+namespace platform::qt {
+
+KeyForwarder::KeyForwarder(Form& form, Deliver deliver)
+    : form_(form), deliver_(std::move(deliver)) {
+    release_timer_.setTimerType(Qt::PreciseTimer);
+    release_timer_.setSingleShot(true);
+    connect(&release_timer_, &QTimer::timeout, this, [this] { deliver_waiting_release(); });
+}
+
+bool KeyForwarder::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        press(static_cast<const QKeyEvent&>(*event));
+    } else if (event->type() == QEvent::KeyRelease) {
+        release(static_cast<const QKeyEvent&>(*event));
+    }
+    return false;
+}
+
+void KeyForwarder::press(const QKeyEvent& event) {
+    const bool repeat_pair = waiting_release_ && waiting_release_->qt_key == event.key() &&
+                             waiting_release_->timestamp == event.timestamp();
+    if (repeat_pair) {
+        release_timer_.stop();
+        waiting_release_.reset();
+    } else {
+        deliver_waiting_release();
+    }
+    const int code = form_key_code(event.key());
+    const int shift = form_shift_state(event.modifiers());
+    deliver_([&] { form_.KeyDown(code, shift); });
+}
+
+void KeyForwarder::release(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) {
+        return;
+    }
+    deliver_waiting_release();
+    waiting_release_ = Release{event.key(), event.timestamp(), form_key_code(event.key()),
+                               form_shift_state(event.modifiers())};
+    release_timer_.start(kRepeatPairWaitMs);
+}
+
+void KeyForwarder::deliver_waiting_release() {
+    if (!waiting_release_) {
+        return;
+    }
+    release_timer_.stop();
+    const Release release = *waiting_release_;
+    waiting_release_.reset();
+    deliver_([&] { form_.KeyUp(release.code, release.shift); });
+}
+
+} // namespace platform::qt

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "platform/form.h"
+
+class QKeyEvent;
+
+namespace platform::qt {
+
+// Hands every key the game window receives to the form's KeyDown and KeyUp
+// before the focused widget sees it, so the name box still gets its
+// characters after the game has reacted to them. Installed on the window's
+// QWindow, where each key arrives exactly once (an application-wide filter
+// would see it again at every parent it propagates to).
+//
+// A held key repeats its key-down only. X11 sends each repeat as a release
+// and a press with the same timestamp, and Qt marks only some of those pairs
+// as auto-repeat (it looks for the press in the queue, and it often is not
+// there yet); passing the releases on would stop and restart the game's key
+// timers, and turning and firing would stutter. So a release waits a moment
+// for its press: if a press of the same key with the same timestamp comes, the
+// pair is a repeat and the release is dropped.
+class KeyForwarder : public QObject {
+public:
+    using Deliver = std::function<void(const std::function<void()>&)>;
+
+    // How long a release waits for the press that would make it a repeat.
+    static constexpr int kRepeatPairWaitMs = 10;
+
+    KeyForwarder(Form& form, Deliver deliver);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Release {
+        int qt_key;
+        quint64 timestamp;
+        int code;
+        int shift;
+    };
+
+    void press(const QKeyEvent& event);
+    void release(const QKeyEvent& event);
+    void deliver_waiting_release();
+
+    Form& form_;
+    Deliver deliver_;
+    std::optional<Release> waiting_release_;
+    QTimer release_timer_;
+};
+
+} // namespace platform::qt

@@ -1,0 +1,69 @@
+#include "platform/qt/pixel_drawing.h"
+
+#include <QPainter>
+#include <QPen>
+#include <cmath>
+
+namespace platform::qt {
+namespace {
+
+QLine pixel_line(const Line& line) {
+    return QLine(to_pixels(line.X1), to_pixels(line.Y1), to_pixels(line.X2), to_pixels(line.Y2));
+}
+
+} // namespace
+
+int to_pixels(float twips) {
+    return static_cast<int>(std::lround(twips / Form::kTwipsPerPixel));
+}
+
+QRect pixel_rect(const Control& control) {
+    return QRect(to_pixels(control.Left), to_pixels(control.Top), to_pixels(control.Width),
+                 to_pixels(control.Height));
+}
+
+std::vector<QLine> visible_lines(const Form& form, const Frame* container) {
+    std::vector<QLine> lines;
+    for (const LineArray* array : form.line_arrays()) {
+        if (array->container != container) {
+            continue;
+        }
+        for (const Line& line : array->lines()) {
+            if (line.Visible) {
+                lines.push_back(pixel_line(line));
+            }
+        }
+    }
+    for (const Form::PlacedLine& placed : form.single_lines()) {
+        if (placed.container == container && placed.line->Visible) {
+            lines.push_back(pixel_line(*placed.line));
+        }
+    }
+    return lines;
+}
+
+std::vector<Dot> plotted_dots(const Form& form) {
+    std::vector<Dot> dots;
+    dots.reserve(form.points().size());
+    for (const PlottedPoint& point : form.points()) {
+        dots.push_back(Dot{QPoint(to_pixels(point.x), to_pixels(point.y)),
+                           qRgb(point.red, point.green, point.blue)});
+    }
+    return dots;
+}
+
+void paint_lines(QPainter& painter, const std::vector<QLine>& lines) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+void paint_dots(QPainter& painter, const std::vector<Dot>& dots) {
+    constexpr int kHalf = Form::kDrawWidthPixels / 2;
+    for (const Dot& dot : dots) {
+        painter.fillRect(dot.centre.x() - kHalf, dot.centre.y() - kHalf, Form::kDrawWidthPixels,
+                         Form::kDrawWidthPixels, QColor(dot.colour));
+    }
+}
+
+} // namespace platform::qt

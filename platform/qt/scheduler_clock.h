@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+
+#include "platform/scheduler.h"
+
+namespace platform::qt {
+
+// Drives the form's scheduler from the monotonic clock. It sleeps in one
+// precise single-shot timer until the next tick is due, fires what is due,
+// and sleeps again: no polling, and no burst of missed ticks after a stall
+// (the scheduler fires each timer at most once per wake-up).
+class SchedulerClock {
+public:
+    // `after_ticks` runs after every wake-up that fired ticks.
+    SchedulerClock(Scheduler& scheduler, std::function<void()> after_ticks);
+
+    // Microseconds since the clock was made.
+    Microseconds now_us() const;
+    // Fires the ticks already due, so that an input event sees the clock at
+    // its own instant: a timer it enables then counts a full period from now.
+    void catch_up();
+    // Sets the wake-up for the earliest due timer; stops when none is enabled.
+    // Call after every handler, since handlers enable and retime timers.
+    void rearm();
+
+private:
+    void wake();
+
+    Scheduler& scheduler_;
+    std::function<void()> after_ticks_;
+    QElapsedTimer elapsed_;
+    QTimer wake_timer_;
+};
+
+} // namespace platform::qt

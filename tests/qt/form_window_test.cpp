@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/qt/sample_window.h"
+
+namespace {
+
+using test::SampleWindowTest;
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// Counts the timer events the whole application receives.
+class TimerEventCounter : public QObject {
+public:
+    TimerEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    int timer_events = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Timer) {
+            ++timer_events;
+        }
+        return false;
+    }
+};
+
+TEST_F(SampleWindowTest, OpensAtTheDesignedClientSize) {
+    EXPECT_EQ(window.size(), QSize(679, 485));
+    EXPECT_FLOAT_EQ(form.client_width(), 10185);
+    EXPECT_FLOAT_EQ(form.client_height(), 7275);
+    EXPECT_GE(form.Width(), form.client_width());
+    EXPECT_GE(form.Height(), form.client_height());
+}
+
+TEST_F(SampleWindowTest, PlacesWidgetsInPixelsInsideTheirContainers) {
+    EXPECT_EQ(widget(form.name_frame).geometry(), QRect(100, 50, 200, 100));
+    EXPECT_EQ(widget(form.name_box).parentWidget(), &widget(form.name_frame));
+    EXPECT_EQ(widget(form.name_box).geometry(), QRect(10, 20, 180, 20));
+    EXPECT_EQ(widget(form.ok_button).geometry(), QRect(10, 60, 100, 30));
+
+    window.deliver([&] {
+        form.name_frame.Left = 3007;
+        form.name_frame.Top = 1493;
+    });
+
+    EXPECT_EQ(widget(form.name_frame).pos(), QPoint(200, 100));
+}
+
+TEST_F(SampleWindowTest, StartsWithTheNameBoxFocusedAndItsTextSelected) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), &widget(form.name_box));
+    EXPECT_EQ(static_cast<QLineEdit&>(widget(form.name_box)).selectedText(), "placeholder");
+}
+
+TEST_F(SampleWindowTest, HidingAFrameHidesWhatItHolds) {
+    window.deliver([&] { form.name_frame.Visible = false; });
+    EXPECT_FALSE(widget(form.name_box).isVisible());
+    EXPECT_FALSE(widget(form.ok_button).isVisible());
+
+    window.deliver([&] { form.name_frame.Visible = true; });
+    EXPECT_TRUE(widget(form.name_box).isVisible());
+    EXPECT_TRUE(widget(form.ok_button).isVisible());
+}
+
+TEST_F(SampleWindowTest, PaintsLinesDotsAndOpaqueControls) {
+    window.deliver([&] { form.PSet(9000, 6000, 255, 0, 0); });
+    QImage image = window.grab().toImage();
+
+    EXPECT_EQ(image.pixel(150, 400), qRgb(255, 255, 255)) << "line on the form";
+    EXPECT_EQ(image.pixel(150, 401), qRgb(0, 0, 0)) << "background";
+    EXPECT_EQ(image.pixel(250, 400), qRgb(0, 0, 0)) << "line under a label";
+    EXPECT_EQ(image.pixel(450, 250), qRgb(255, 255, 255)) << "line inside a frame";
+    EXPECT_EQ(image.pixel(599, 399), qRgb(255, 0, 0)) << "dot, top-left";
+    EXPECT_EQ(image.pixel(601, 401), qRgb(255, 0, 0)) << "dot, bottom-right";
+    EXPECT_EQ(image.pixel(602, 400), qRgb(0, 0, 0)) << "beside the dot";
+
+    window.deliver([&] {
+        form.Refresh();
+        form.horizon.Visible = false;
+    });
+    image = window.grab().toImage();
+
+    EXPECT_EQ(image.pixel(600, 400), qRgb(0, 0, 0)) << "dot after Refresh";
+    EXPECT_EQ(image.pixel(150, 400), qRgb(0, 0, 0)) << "hidden line";
+}
+
+TEST_F(SampleWindowTest, RepaintsOnlyWhenTheDrawingChanged) {
+    // A blinking cursor would repaint the window under the name box.
+    widget(form.name_box).clearFocus();
+    window.deliver([&] { form.ticker.set_enabled(true); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks >= 3; }, 2000));
+    PaintCounter counter(window);
+
+    const int still_until = form.ticks + 5;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks >= still_until; }, 2000));
+    EXPECT_EQ(counter.paints, 0);
+
+    form.ticker.on_tick = [&] { form.horizon.Y1 += 30; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+}
+
+TEST_F(SampleWindowTest, TicksDriveTheCaption) {
+    form.ticker.on_tick = [&] { form.Caption = "tick " + std::to_string(++form.ticks); };
+    window.deliver([&] { form.ticker.set_enabled(true); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "tick 3"; }, 2000));
+}
+
+// The box spins an event loop inside the handler; ticks fall due meanwhile
+// and must neither run inside the handler nor keep the clock spinning.
+TEST_F(SampleWindowTest, MessageBoxIsModalAndTicksWaitForIt) {
+    window.deliver([&] { form.ticker.set_enabled(true); });
+    TimerEventCounter counter;
+    QString shown_text;
+    int ticks_at_close = -1;
+    int timer_events_while_shown = -1;
+    QTimer::singleShot(100, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown_text = box->text();
+        ticks_at_close = form.ticks;
+        timer_events_while_shown = counter.timer_events;
+        box->accept();
+    });
+
+    int ticks_at_open = -1;
+    window.deliver([&] {
+        ticks_at_open = form.ticks;
+        form.message_box("ship.txt: missing");
+    });
+
+    EXPECT_EQ(shown_text, "ship.txt: missing");
+    EXPECT_EQ(ticks_at_close, ticks_at_open);
+    EXPECT_LT(timer_events_while_shown, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.ticks > ticks_at_close; }, 2000));
+}
+
+TEST_F(SampleWindowTest, ClicksAndSliderMovesReachTheForm) {
+    QTest::mouseClick(&widget(form.ok_button), Qt::LeftButton);
+    static_cast<QAbstractSlider&>(widget(form.slider))
+        .triggerAction(QAbstractSlider::SliderPageStepAdd);
+
+    EXPECT_EQ(form.clicks, 1);
+    EXPECT_EQ(form.slider.Value, 60);
+    EXPECT_EQ(form.slider_changes, 1);
+}
+
+TEST_F(SampleWindowTest, UnloadClosesTheWindow) {
+    window.deliver([&] { form.unload(); });
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
