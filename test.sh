@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds, and runs every test
-# headless. The last thing printed is CTest's summary of the main build.
+# headless: first the unit tests and an hour-long soak under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the outline loader under libFuzzer, then
+# the main build's tests. The last thing printed is CTest's summary of the
+# main build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
@@ -13,6 +16,44 @@ werror=OFF
 
 export QT_QPA_PLATFORM=offscreen
 
+# A sanitizer report ends the process that made it, which fails its test.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+stage() {
+  echo
+  echo "=== $1 (${SECONDS} s since start)"
+}
+
+stage "Unit tests and soak under AddressSanitizer and UndefinedBehaviorSanitizer"
+# GCC leaves float-to-integer overflow out of -fsanitize=undefined; the game
+# converts floats to 16-bit numbers all over, so it is asked for here.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVOIDRIFT_SANITIZE=ON -DVOIDRIFT_QT=OFF -DVOIDRIFT_BENCH=OFF \
+  -DVOIDRIFT_WERROR="$werror" -DCMAKE_CXX_FLAGS=-fsanitize=float-cast-overflow
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+stage "Outline loader under libFuzzer for 30 s"
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVOIDRIFT_FUZZ=ON -DVOIDRIFT_QT=OFF -DVOIDRIFT_BENCH=OFF
+cmake --build build/fuzz -j "$jobs" --target outline_loader_fuzz
+# New inputs go to build/fuzz/corpus; the seeds in tests/fuzz/corpus stay as
+# they are. A crash, hang or sanitizer report leaves its input in artifacts/.
+# The paths are absolute because the target works in scratch directories.
+fuzz_dir="$root/build/fuzz"
+mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
+fuzz_log="$fuzz_dir/fuzz.log"
+if ! "$fuzz_dir/tests/outline_loader_fuzz" -max_total_time=30 -timeout=5 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" \
+  "$fuzz_dir/corpus" "$root/tests/fuzz/corpus" >"$fuzz_log" 2>&1; then
+  tail -n 80 "$fuzz_log"
+  echo "The fuzzer failed: its input is in $fuzz_dir/artifacts/, its log in $fuzz_log." >&2
+  exit 1
+fi
+grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$fuzz_log"
+
+stage "Main build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVOIDRIFT_WERROR="$werror"
 cmake --build build/test -j "$jobs"

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "game/form1.h"
 #include "maths/sixteen_bit.h"
 
@@ -56,9 +54,13 @@ void Form1::update_particles() {
             const Space_object& rock = objects[static_cast<std::size_t>(j)];
             const double dx = particle.x - rock.x;
             const double dy = particle.y - rock.y;
-            const double distance = std::sqrt(dx * dx + dy * dy);
+            // Squared distances of whole numbers are exact in double
+            // precision, so this is the test "distance < radius" without a
+            // square root per particle and rock.
+            const double radius = rock.radius;
+            const bool inside = radius > 0 && dx * dx + dy * dy < radius * radius;
             const bool at_origin = particle.x == 0 && particle.y == 0;
-            if (distance < rock.radius && !at_origin) {
+            if (inside && !at_origin) {
                 particle.life = -1;
                 particle.active = kFalse;
                 ++free_particles;

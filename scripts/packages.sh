@@ -3,4 +3,4 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
 # And those its tests, benchmarks and fuzzing need on top.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-               xvfb xdotool imagemagick x11-utils xauth)
+               xvfb xdotool imagemagick x11-utils xauth python3)

@@ -21,6 +21,11 @@ std::chrono::microseconds display_frame_period(const QScreen* screen) {
     return std::chrono::microseconds{static_cast<std::int64_t>(1e6 / hz)};
 }
 
+// The game keeps positions in 16-bit twips, so the window's outer size must
+// stay below 32767 twips (2184 px) or objects could not reach its far edges
+// to wrap. The margin leaves room for a window manager's frame.
+constexpr int kLargestClientSidePixels = 32767 / Form::kTwipsPerPixel - 64;
+
 float to_twips(int pixels) {
     return static_cast<float>(pixels * Form::kTwipsPerPixel);
 }
@@ -50,6 +55,7 @@ FormWindow::~FormWindow() {
 
 void FormWindow::start() {
     sync();
+    setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
     move(screen()->availableGeometry().center() - rect().center());
     show();

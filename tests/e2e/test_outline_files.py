@@ -1,0 +1,69 @@
+"""Outline files at the size limit: the game refuses a file of 32767 bytes
+or more with a message box, and starts all the same without that shape."""
+
+import os
+import unittest
+
+import layout
+import picture
+from game_session import CAPTION, GameTestCase, frame_rate
+from polling import wait_for
+
+DIALOG_TIMEOUT_S = 10
+LIMIT_BYTES = 32767
+CRAFT_BOX = picture.around(layout.craft_centre(), 16)
+
+
+def shipped_outline_padded_to(name, size):
+    """The shipped shape followed by blanks, which the loader skips, up to
+    exactly `size` bytes: only the length decides whether it is read."""
+    with open(os.path.join(os.environ["VOIDRIFT_DATA_DIR"], name), "rb") as file:
+        shape = file.read()
+    return shape + b" " * (size - len(shape))
+
+
+class OutlineFileLimitTest(GameTestCase):
+    def test_files_at_the_limit(self):
+        cases = [
+            # (file sizes, message boxes expected, craft drawn, rocks drawn)
+            ({"ship.txt": LIMIT_BYTES, "asteroid.txt": LIMIT_BYTES - 1}, 1, False, True),
+            ({"ship.txt": LIMIT_BYTES - 1, "asteroid.txt": LIMIT_BYTES}, 1, True, False),
+            ({"ship.txt": LIMIT_BYTES - 1, "asteroid.txt": LIMIT_BYTES - 1}, 0, True, True),
+            ({"ship.txt": LIMIT_BYTES, "asteroid.txt": LIMIT_BYTES}, 2, False, False),
+        ]
+        for sizes, message_boxes, craft_drawn, rocks_drawn in cases:
+            with self.subTest(sizes=sizes):
+                files = {name: shipped_outline_padded_to(name, size)
+                         for name, size in sizes.items()}
+                game = self.start_game(files)
+                for _ in range(message_boxes):
+                    self.close_message_box(game)
+                # Start-up has run to its end once the frame-rate timer
+                # ticks: the box holds up every timer while it is open.
+                game.wait_for_caption(lambda caption: frame_rate(caption) == 0,
+                                      "start-up to finish", DIALOG_TIMEOUT_S)
+                self.assertEqual(game.dialogs(), [], "a message box too many")
+
+                game.confirm_name("Ada")
+                shot = game.wait_for_picture(
+                    lambda shot: not craft_drawn or shot.white_count(CRAFT_BOX) > 0,
+                    "the craft to be drawn")
+                self.assertEqual(shot.white_count(CRAFT_BOX) > 0, craft_drawn, "craft drawn")
+                # Rocks start on the window's edges, partly in sight at once
+                # (the start banner may still hide a few).
+                rocks = picture.play_area_strokes(shot, [CRAFT_BOX, layout.BANNER])
+                self.assertEqual(rocks > 0, rocks_drawn, "rocks drawn")
+                game.close()
+
+    def close_message_box(self, game):
+        dialog = wait_for(game.dialogs, lambda found: len(found) == 1, DIALOG_TIMEOUT_S,
+                          "the message box")[0]
+        self.assertEqual(game.caption(), CAPTION, "timers ticked under the message box")
+        game.focus(dialog)
+        game.key("Return")
+        wait_for(game.dialogs, lambda found: dialog not in found, DIALOG_TIMEOUT_S,
+                 "the message box to close")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,103 @@
+"""Playing: the frame rate, firing, and the options menu that pauses the game."""
+
+import unittest
+
+import layout
+import picture
+from game_session import GameTestCase, frame_rate
+from polling import holds_for
+
+# 64 ticks a second, read over half a second and doubled; a reading may
+# straddle one tick more or less, or a late wake-up on a busy machine.
+FRAME_RATE_RANGE = range(60, 67)
+READING_PERIOD_S = 0.5
+FRAME_RATE_WATCH_S = 2
+BANNER_TIMEOUT_S = 6
+PAUSE_WATCH_S = 0.3  # ten frame ticks and more
+
+
+class PlayTest(GameTestCase):
+    def test_caption_shows_the_frame_rate(self):
+        game = self.start_game()
+        game.confirm_name("Ada")
+        # The reading showing now covers the part of a half second since play
+        # began; from the next one on, each covers a full half second.
+        self.wait(READING_PERIOD_S + 0.1)
+        holds_for(lambda: frame_rate(game.caption()), lambda rate: rate in FRAME_RATE_RANGE,
+                  FRAME_RATE_WATCH_S, "a frame rate of 60 to 66")
+
+    def test_space_fires_shots_up_from_the_craft(self):
+        game = self.start_game()
+        game.confirm_name("Ada")
+        column = layout.above_craft()
+        self.assertEqual(game.screenshot().dots(column), [], "dots above the craft before firing")
+
+        game.key_down("space")
+        try:
+            first = game.wait_for_picture(lambda shot: shot.dots(column),
+                                          "a shot above the craft").dots(column)
+            first_y = max(y for _, y in first)
+            game.wait_for_picture(
+                lambda shot: any(y < first_y - 10 for _, y in shot.dots(column)),
+                "the shot to fly up the window")
+        finally:
+            game.key_up("space")
+
+    def test_options_menu_pauses_and_resumes(self):
+        game = self.start_game()
+        # The banner hides itself on its own timer, paused or not: wait for
+        # it, so that nothing but the game's pause decides what moves.
+        banner_art = game.screenshot().white_pixels(layout.BANNER)
+        game.confirm_name("Ada")
+        game.wait_for_picture(lambda shot: not all(shot.is_white(*p) for p in banner_art),
+                              "the banner to hide itself", BANNER_TIMEOUT_S)
+        label = layout.paused_label()
+        # Each way of opening the menu, and the way of closing it that goes
+        # with it.
+        cases = [
+            ("Escape", lambda: game.click(layout.options_button("Return to Game"))),
+            ("p", lambda: game.key("p")),
+        ]
+        for open_key, close in cases:
+            with self.subTest(open_key=open_key):
+                self.assert_play_goes_on(game)
+                game.focus()
+                game.key(open_key)
+                game.wait_for_picture(
+                    lambda shot: picture.options_menu_shown(shot) and
+                    picture.label_shown(shot, label), "the options menu and \"Paused\"")
+                paused = game.screenshot()
+                self.wait(PAUSE_WATCH_S)
+                self.assertTrue(game.screenshot().same_as(paused),
+                                "the picture moved while paused")
+
+                close()
+                game.wait_for_picture(
+                    lambda shot: picture.options_menu_hidden(shot) and
+                    picture.label_hidden(shot, label), "the options menu and \"Paused\" to go")
+
+    def test_help_and_settings_open_from_the_menu_and_close(self):
+        game = self.start_game()
+        game.confirm_name("Ada")
+        game.focus()
+        game.key("Escape")
+        game.wait_for_picture(picture.options_menu_shown, "the options menu")
+        for opener, close_button in [("Help", layout.help_close_button()),
+                                     ("Settings", layout.settings_close_button())]:
+            with self.subTest(opener=opener):
+                game.click(layout.options_button(opener))
+                game.wait_for_picture(lambda shot: picture.button_shown(shot, close_button),
+                                      f"the {opener} frame")
+                game.click(close_button)
+                game.wait_for_picture(
+                    lambda shot: not picture.button_shown(shot, close_button) and
+                    picture.options_menu_shown(shot),
+                    f"the {opener} frame to give way to the menu")
+
+    def assert_play_goes_on(self, game):
+        before = game.screenshot()
+        game.wait_for_picture(lambda shot: not shot.same_as(before), "the rocks to move on")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,50 @@
+"""The window as a player first sees it, before the name is confirmed."""
+
+import unittest
+
+import layout
+import picture
+from game_session import CAPTION, GameTestCase, frame_rate
+from seven_segments import read_lives, read_points
+
+BANNER_TIMEOUT_S = 6  # it hides itself 2.5 s after start
+
+
+class StartScreenTest(GameTestCase):
+    def test_opens_with_banner_readouts_and_name_entry(self):
+        game = self.start_game()
+        # The frame-rate caption replaces the title half a second after
+        # start, so the very first reading must still be the bare title.
+        self.assertEqual(game.caption(), CAPTION)
+        first = game.screenshot()
+        self.assertEqual((first.width, first.height), layout.CLIENT_SIZE)
+        self.assertGreater(first.white_count(layout.BANNER), 0, "the start banner is missing")
+        self.assertEqual(read_points(first), "0000")
+        self.assertEqual(read_lives(first), "03")
+        self.assertTrue(picture.name_button_shown(first),
+                        "no \"That's my name!\" button in the middle of the window")
+
+        # Nothing ticks before the name is confirmed.
+        game.wait_for_caption(lambda caption: frame_rate(caption) == 0,
+                              "the caption to read 0 FPS before play")
+        game.wait_for_picture(lambda shot: shot.white_count(layout.BANNER) == 0,
+                              "the banner to hide itself", BANNER_TIMEOUT_S)
+        still = game.screenshot()
+        self.assertEqual(picture.play_area_strokes(still, [layout.name_frame()]), 0,
+                         "rocks or craft drawn before play began")
+
+    def test_name_frame_follows_the_window_size(self):
+        game = self.start_game()
+        larger = (900, 700)
+        game.resize(*larger)
+        shot = game.wait_for_picture(
+            lambda shot: picture.name_button_shown(shot, larger),
+            "the name frame to move to the middle of the larger window")
+        self.assertFalse(picture.name_button_shown(shot), "the name frame stayed where it was")
+        # Clicking it there starts the game.
+        game.confirm_name("Bo")
+        self.assertGreater(frame_rate(game.caption()), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
