@@ -22,6 +22,12 @@ void RepaintPacer::request(QWidget& widget) {
         const std::chrono::microseconds since{since_flush_.nsecsElapsed() / 1000};
         wait = std::max(frame_period_ - since, std::chrono::microseconds{0});
     }
+    // A request a whole frame after the last repaint goes out with the event
+    // that made it, without waking the loop once more for a timer.
+    if (wait.count() == 0) {
+        flush();
+        return;
+    }
     flush_timer_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
 }
 
