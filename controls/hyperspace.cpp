@@ -73,8 +73,8 @@ void Hyperspace::recharge() {
         return;
     }
     Flash_timer.set_enabled(hyper_charge >= kJumpCost);
-    hyper_charge = static_cast<std::int16_t>(
-        std::min<int>(hyper_charge + kChargePerTick, kFullCharge));
+    hyper_charge =
+        static_cast<std::int16_t>(std::min<int>(hyper_charge + kChargePerTick, kFullCharge));
 
     platform::Line& l = hypbar_left;
     platform::Line& r = hypbar_right;
@@ -94,7 +94,9 @@ void Hyperspace::recharge() {
     b.Y2 = l.Y2;
 }
 
-void Hyperspace::blink_bar() { show_bar(!hypbar_left.Visible); }
+void Hyperspace::blink_bar() {
+    show_bar(!hypbar_left.Visible);
+}
 
 void Hyperspace::show_bar(bool visible) {
     hypbar_left.Visible = visible;

@@ -52,7 +52,9 @@ void Form1::start_game() {
     hyperspace.Hyperspace_recharge.set_enabled(true);
 }
 
-void Form1::Resize() { start_screen.centre_name_frame(Width(), Height()); }
+void Form1::Resize() {
+    start_screen.centre_name_frame(Width(), Height());
+}
 
 // The key handlers act the same in every state of the game: during name
 // entry, in the options menu and after game over.
@@ -74,7 +76,9 @@ void Form1::KeyUp(int key_code, int /*shift*/) {
     steering.key_up(key_code);
 }
 
-void Form1::redraw_points() { display.redraw(points, lives); }
+void Form1::redraw_points() {
+    display.redraw(points, lives);
+}
 
 void Form1::save_high_score() {
     const std::string problem = game_stuff.save_high_score(start_screen.Name_box.Text, points);

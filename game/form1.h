@@ -11,9 +11,9 @@
 #include "hud/points_display.h"
 #include "maths/maths.h"
 #include "platform/form.h"
+#include "scores/game_stuff.h"
 #include "screens/options_menu.h"
 #include "screens/start_screen.h"
-#include "scores/game_stuff.h"
 
 namespace game {
 

@@ -75,11 +75,13 @@ void Form1::update_objects() {
     }
 }
 
-void Form1::end_game() { game_over = kTrue; }
+void Form1::end_game() {
+    game_over = kTrue;
+}
 
 void Form1::show_frame_rate() {
-    Caption = "Voidrift II  running @ " + std::to_string(maths::saturate16(frame_count * 2)) +
-              " FPS";
+    Caption =
+        "Voidrift II  running @ " + std::to_string(maths::saturate16(frame_count * 2)) + " FPS";
     frame_count = 0;
 }
 

@@ -5,7 +5,9 @@
 namespace game {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) {
@@ -32,8 +34,7 @@ bool parse_number(std::string_view text, std::int16_t& value) {
 }
 
 bool parse_record(std::string_view record, Outline_segment& segment) {
-    std::int16_t* fields[] = {&segment.angle1, &segment.radius1, &segment.angle2,
-                              &segment.radius2};
+    std::int16_t* fields[] = {&segment.angle1, &segment.radius1, &segment.angle2, &segment.radius2};
     for (std::int16_t* field : fields) {
         const std::size_t comma = record.find(',');
         if (!parse_number(record.substr(0, comma), *field)) {

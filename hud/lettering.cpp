@@ -22,8 +22,13 @@ std::vector<Stroke> strokes_of(char letter) {
     switch (letter) {
         case 'A': return {kLeft, kRight, kTop, kMiddle};
         case 'C': return {kLeft, kTop, kBottom};
-        case 'D': return {kLeft, {0, 0, 0.75f, 0}, {0.75f, 0, 1, 0.5f}, {1, 0.5f, 1, 1.5f},
-                          {1, 1.5f, 0.75f, 2}, {0.75f, 2, 0, 2}};
+        case 'D':
+            return {kLeft,
+                    {0, 0, 0.75f, 0},
+                    {0.75f, 0, 1, 0.5f},
+                    {1, 0.5f, 1, 1.5f},
+                    {1, 1.5f, 0.75f, 2},
+                    {0.75f, 2, 0, 2}};
         case 'E': return {kLeft, kTop, kMiddle, kBottom};
         case 'F': return {kLeft, kTop, kMiddle};
         case 'H': return {kLeft, kRight, kMiddle};

@@ -13,12 +13,12 @@ struct CellCorner {
 };
 
 constexpr std::array<CellCorner, PointsDisplay::kCellCount> kCellCorners{{
-    {2280, 480},  // points, units
-    {2040, 480},  // tens
-    {1800, 480},  // hundreds
-    {1560, 480},  // thousands
-    {1560, 840},  // lives, units
-    {1320, 840},  // lives, tens
+    {2280, 480}, // points, units
+    {2040, 480}, // tens
+    {1800, 480}, // hundreds
+    {1560, 480}, // thousands
+    {1560, 840}, // lives, units
+    {1320, 840}, // lives, tens
 }};
 
 struct Word {
@@ -37,16 +37,16 @@ const std::array<Word, 3> kWords{{
 // Which segments each digit lights: top, upper-left, upper-right, middle,
 // lower-left, lower-right, bottom.
 constexpr std::array<std::array<bool, 7>, 10> kDigitSegments{{
-    {true, true, true, false, true, true, true},      // 0
-    {false, false, true, false, false, true, false},  // 1
-    {true, false, true, true, true, false, true},     // 2
-    {true, false, true, true, false, true, true},     // 3
-    {false, true, true, true, false, true, false},    // 4
-    {true, true, false, true, false, true, true},     // 5
-    {true, true, false, true, true, true, true},      // 6
-    {true, false, true, false, false, true, false},   // 7
-    {true, true, true, true, true, true, true},       // 8
-    {true, true, true, true, false, true, true},      // 9
+    {true, true, true, false, true, true, true},     // 0
+    {false, false, true, false, false, true, false}, // 1
+    {true, false, true, true, true, false, true},    // 2
+    {true, false, true, true, false, true, true},    // 3
+    {false, true, true, true, false, true, false},   // 4
+    {true, true, false, true, false, true, true},    // 5
+    {true, true, false, true, true, true, true},     // 6
+    {true, false, true, false, false, true, false},  // 7
+    {true, true, true, true, true, true, true},      // 8
+    {true, true, true, true, false, true, true},     // 9
 }};
 
 } // namespace

@@ -7,9 +7,13 @@
 
 namespace maths {
 
-double sin_deg(double angle) { return std::sin(angle / kDegreesPerRadian); }
+double sin_deg(double angle) {
+    return std::sin(angle / kDegreesPerRadian);
+}
 
-double cos_deg(double angle) { return std::cos(angle / kDegreesPerRadian); }
+double cos_deg(double angle) {
+    return std::cos(angle / kDegreesPerRadian);
+}
 
 namespace {
 
@@ -20,7 +24,9 @@ std::uint64_t splitmix64(std::uint64_t& x) {
     return z ^ (z >> 31U);
 }
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 } // namespace
 

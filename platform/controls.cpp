@@ -10,7 +10,9 @@ LineArray::LineArray(int initial_count, bool visible) : lines_(initial_count) {
     }
 }
 
-Line& LineArray::operator()(int index) { return lines_.at(static_cast<std::size_t>(index)); }
+Line& LineArray::operator()(int index) {
+    return lines_.at(static_cast<std::size_t>(index));
+}
 
 const Line& LineArray::operator()(int index) const {
     return lines_.at(static_cast<std::size_t>(index));

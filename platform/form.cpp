@@ -44,6 +44,8 @@ void Form::add(LineArray& lines, Frame* container) {
     line_arrays_.push_back(&lines);
 }
 
-void Form::add(Line& line, Frame* container) { single_lines_.push_back(PlacedLine{&line, container}); }
+void Form::add(Line& line, Frame* container) {
+    single_lines_.push_back(PlacedLine{&line, container});
+}
 
 } // namespace platform

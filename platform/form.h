@@ -52,8 +52,7 @@ public:
     float Height() const { return outer_height_; }
     float client_width() const { return client_width_; }
     float client_height() const { return client_height_; }
-    void set_size(float client_width, float client_height, float outer_width,
-                  float outer_height);
+    void set_size(float client_width, float client_height, float outer_width, float outer_height);
 
     std::string Caption;
 

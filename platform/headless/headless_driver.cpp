@@ -16,14 +16,18 @@ void HeadlessDriver::start(float client_width, float client_height) {
     dispatch([this] { form_.Resize(); });
 }
 
-void HeadlessDriver::advance_ms(std::int64_t milliseconds) { advance_us(milliseconds * 1000); }
+void HeadlessDriver::advance_ms(std::int64_t milliseconds) {
+    advance_us(milliseconds * 1000);
+}
 
 void HeadlessDriver::advance_us(Microseconds microseconds) {
     Scheduler& scheduler = form_.scheduler();
     scheduler.advance_to(scheduler.now_us() + microseconds);
 }
 
-Microseconds HeadlessDriver::now_us() const { return form_.scheduler().now_us(); }
+Microseconds HeadlessDriver::now_us() const {
+    return form_.scheduler().now_us();
+}
 
 void HeadlessDriver::key_down(int key_code) {
     dispatch([&] { form_.KeyDown(key_code, 0); });

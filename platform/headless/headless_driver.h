@@ -14,8 +14,8 @@ class HeadlessDriver {
 public:
     // Border a desktop adds around the client area, so that the outer size
     // the game reads differs from the client size, as in a real window.
-    static constexpr float kBorderWidthTwips = 120;    // both sides together
-    static constexpr float kCaptionHeightTwips = 450;  // caption and both edges
+    static constexpr float kBorderWidthTwips = 120;   // both sides together
+    static constexpr float kCaptionHeightTwips = 450; // caption and both edges
 
     // The client area the form is designed with.
     static constexpr float kClientWidthTwips = 10185;

@@ -15,8 +15,8 @@ const char* const kRockOutline =
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
     std::random_device entropy;
     for (;;) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("voidrift-test-" + std::to_string(entropy()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("voidrift-test-" + std::to_string(entropy()));
         if (std::filesystem::create_directory(path_)) {
             break;
         }
@@ -53,9 +53,8 @@ TestGame::TestGame(const std::string& ship, const std::string& rock, std::uint64
     form = std::make_unique<game::Form1>(seed, nullptr);
     driver = std::make_unique<platform::HeadlessDriver>(*form);
     platform::Scheduler& scheduler = form->scheduler();
-    form->random = maths::Random(seed, [&scheduler] {
-        return static_cast<std::uint64_t>(scheduler.now_us());
-    });
+    form->random = maths::Random(
+        seed, [&scheduler] { return static_cast<std::uint64_t>(scheduler.now_us()); });
     driver->start();
 }
 
