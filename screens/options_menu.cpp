@@ -1,21 +1,8 @@
 #include "screens/options_menu.h"
+#include "screens/layout.h"
 
 namespace screens {
 namespace {
-
-template <typename Widget>
-void place(Widget& widget, float left, float top, float width, float height) {
-    widget.Left = left;
-    widget.Top = top;
-    widget.Width = width;
-    widget.Height = height;
-}
-
-template <typename Widget>
-void centre(Widget& widget, float window_width, float window_height) {
-    widget.Left = window_width / 2 - widget.Width / 2;
-    widget.Top = window_height / 2 - widget.Height / 2;
-}
 
 constexpr const char* kHelpText =
     "Up - Accelerate Forward\r\n"

@@ -1,4 +1,5 @@
 #include "screens/start_screen.h"
+#include "screens/layout.h"
 
 #include <string_view>
 #include <vector>
@@ -9,14 +10,6 @@ namespace screens {
 namespace {
 
 constexpr float kStatusFontPoints = 41.25f;
-
-template <typename Widget>
-void place(Widget& widget, float left, float top, float width, float height) {
-    widget.Left = left;
-    widget.Top = top;
-    widget.Width = width;
-    widget.Height = height;
-}
 
 // The title, lettered on the display's stroke grid at one and a half times
 // its size and centred in the banner frame. As in the display's words, a
@@ -92,8 +85,7 @@ void StartScreen::add_to(platform::Form& form) {
 }
 
 void StartScreen::centre_name_frame(float window_width, float window_height) {
-    Name_frame.Left = window_width / 2 - Name_frame.Width / 2;
-    Name_frame.Top = window_height / 2 - Name_frame.Height / 2;
+    centre(Name_frame, window_width, window_height);
 }
 
 } // namespace screens
