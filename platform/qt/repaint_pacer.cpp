@@ -1,41 +1,54 @@
 #include "platform/qt/repaint_pacer.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace platform::qt {
 
-RepaintPacer::RepaintPacer(std::chrono::microseconds frame_period) : frame_period_(frame_period) {
-    flush_timer_.setTimerType(Qt::PreciseTimer);
-    flush_timer_.setSingleShot(true);
-    QObject::connect(&flush_timer_, &QTimer::timeout, [this] { flush(); });
+RepaintPacer::RepaintPacer(std::chrono::microseconds frame_period, Clock clock)
+    : frame_period_(frame_period), clock_(std::move(clock)) {
+    if (!clock_) {
+        auto elapsed = std::make_shared<QElapsedTimer>();
+        elapsed->start();
+        clock_ = [elapsed] { return elapsed->nsecsElapsed() / 1000; };
+    }
+    late_flush_timer_.setTimerType(Qt::PreciseTimer);
+    late_flush_timer_.setSingleShot(true);
+    QObject::connect(&late_flush_timer_, &QTimer::timeout, [this] { flush(); });
+}
+
+std::int64_t RepaintPacer::current_slot() const {
+    return clock_() / frame_period_.count();
 }
 
 void RepaintPacer::request(QWidget& widget) {
     if (std::find(pending_.begin(), pending_.end(), &widget) == pending_.end()) {
         pending_.emplace_back(&widget);
     }
-    if (flush_timer_.isActive()) {
-        return;
-    }
-    std::chrono::microseconds wait{0};
-    if (since_flush_.isValid()) {
-        const std::chrono::microseconds since{since_flush_.nsecsElapsed() / 1000};
-        wait = std::max(frame_period_ - since, std::chrono::microseconds{0});
-    }
-    // A request a whole frame after the last repaint goes out with the event
-    // that made it, without waking the loop once more for a timer.
-    if (wait.count() == 0) {
+    const std::int64_t slot = current_slot();
+    if (slot != painted_slot_) {
         flush();
         return;
     }
-    flush_timer_.start(std::chrono::ceil<std::chrono::milliseconds>(wait));
+    if (!late_flush_timer_.isActive()) {
+        const auto end_of_next_slot = (slot + 2) * frame_period_;
+        const std::chrono::microseconds now{clock_()};
+        late_flush_timer_.start(
+            std::chrono::ceil<std::chrono::milliseconds>(end_of_next_slot - now));
+    }
 }
 
 void RepaintPacer::flush() {
-    since_flush_.start();
+    late_flush_timer_.stop();
+    painted_slot_ = current_slot();
+    // Painting now rather than posting an update keeps the picture in the
+    // wake-up that changed it: a posted update costs the event loop one more
+    // wake-up per frame.
     for (const QPointer<QWidget>& widget : pending_) {
         if (widget != nullptr) {
-            widget->update();
+            widget->repaint();
         }
     }
     pending_.clear();

@@ -1,30 +1,39 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform::qt {
 
-// Passes repaint requests on to their widgets at most once per display
-// frame. The game's ticks come 64 times a second, faster than a 60 Hz
-// screen shows them, so a request that comes too soon after the last
-// repaint waits for the next frame and shares it with any that follow.
+// Repaints widgets at most once per display frame, in the event that asked
+// for it. Time is cut into frame-long slots: the first request of a slot
+// paints at once, so a frame tick's picture goes out within the tick's own
+// wake-up; a request in a slot that has already painted waits for the next
+// request of a later slot, which during play is the very next tick. Only
+// when none comes (a still screen) does a timer paint it, by the end of the
+// following slot.
 class RepaintPacer {
 public:
-    explicit RepaintPacer(std::chrono::microseconds frame_period);
+    // Reads a monotonic clock in microseconds; the default is the real one.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit RepaintPacer(std::chrono::microseconds frame_period, Clock clock = {});
 
     void request(QWidget& widget);
 
 private:
+    std::int64_t current_slot() const;
     void flush();
 
     std::chrono::microseconds frame_period_;
-    QTimer flush_timer_;
-    QElapsedTimer since_flush_;
+    Clock clock_;
+    QTimer late_flush_timer_;
+    std::int64_t painted_slot_ = -1;
     std::vector<QPointer<QWidget>> pending_;
 };
 
