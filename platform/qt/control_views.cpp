@@ -1,7 +1,6 @@
 #include "platform/qt/control_views.h"
 
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,25 +15,52 @@
 
 namespace platform::qt {
 
-class FramePanel : public QGroupBox {
+// Drawn here rather than by a style's group box: the style paints its box
+// from an image, which loads Qt's image plugins for a line of grey.
+class FramePanel : public QWidget {
 public:
-    FramePanel(bool border, QWidget& parent) : QGroupBox(&parent), border_(border) {
+    FramePanel(bool border, QWidget& parent) : QWidget(&parent), border_(border) {
         setAutoFillBackground(true);
     }
 
     std::vector<QLine> lines;
 
+    void set_caption(QString caption) {
+        caption_ = std::move(caption);
+        update();
+    }
+
 protected:
-    void paintEvent(QPaintEvent* event) override {
-        if (border_) {
-            QGroupBox::paintEvent(event);
-        }
+    void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
+        if (border_) {
+            paint_border(painter);
+        }
         paint_lines(painter, lines);
     }
 
 private:
+    // A grey rule around the frame, its top halfway down the caption, which
+    // stands on black in a gap of the rule near the left.
+    void paint_border(QPainter& painter) const {
+        constexpr int kCaptionIndent = 8;
+        constexpr int kCaptionGap = 2;
+        const QFontMetrics metrics(font());
+        const int rule_top = metrics.height() / 2;
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(0, rule_top, width() - 1, height() - 1 - rule_top);
+        if (caption_.isEmpty()) {
+            return;
+        }
+        const int caption_width = metrics.horizontalAdvance(caption_);
+        painter.fillRect(kCaptionIndent - kCaptionGap, 0, caption_width + 2 * kCaptionGap,
+                         metrics.height(), palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(kCaptionIndent, metrics.ascent(), caption_);
+    }
+
     bool border_;
+    QString caption_;
 };
 
 namespace {
@@ -104,7 +130,7 @@ bool FrameView::set_lines(std::vector<QLine> lines) {
 
 void FrameView::sync_content() {
     if (frame_.Caption != shown_caption_) {
-        panel_->setTitle(frame_.border ? to_qt(frame_.Caption) : QString());
+        panel_->set_caption(to_qt(frame_.Caption));
         shown_caption_ = frame_.Caption;
     }
 }

@@ -50,8 +50,8 @@ private:
 
 class FramePanel;
 
-// A frame: an opaque black group box titled with the caption, or a bare
-// black panel when it has no border. It paints the lines it contains.
+// A frame: an opaque black panel, with a grey rule around it and the caption
+// at its top left, or bare when it has no border. It paints the lines it contains.
 class FrameView : public ControlView {
 public:
     FrameView(const Frame& frame, QWidget& parent);

@@ -12,6 +12,7 @@ QPalette white_on_black_palette() {
         palette.setColor(group, QPalette::Text, Qt::white);
         palette.setColor(group, QPalette::Button, QColor(48, 48, 48));
         palette.setColor(group, QPalette::ButtonText, Qt::white);
+        palette.setColor(group, QPalette::Mid, QColor(128, 128, 128));
         palette.setColor(group, QPalette::Highlight, QColor(64, 96, 160));
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }

@@ -105,6 +105,23 @@ TEST_F(SampleWindowTest, PaintsLinesDotsAndOpaqueControls) {
     EXPECT_EQ(image.pixel(150, 400), qRgb(0, 0, 0)) << "hidden line";
 }
 
+// The name frame spans (100, 50) to (300, 150) px; the art frame, which
+// has no border, (400, 200) to (500, 300).
+TEST_F(SampleWindowTest, BorderedFramesShowARuleAndTheirCaption) {
+    const QImage image = window.grab().toImage();
+    int caption_pixels = 0;
+    for (int y = 50; y < 62; ++y) {
+        for (int x = 108; x < 140; ++x) {
+            caption_pixels += qGray(image.pixel(x, y)) > 160 ? 1 : 0;
+        }
+    }
+
+    EXPECT_GT(caption_pixels, 10) << "the caption's lettering";
+    EXPECT_EQ(image.pixel(100, 140), qRgb(128, 128, 128)) << "the rule's left side";
+    EXPECT_EQ(image.pixel(299, 140), qRgb(128, 128, 128)) << "the rule's right side";
+    EXPECT_EQ(image.pixel(400, 280), qRgb(0, 0, 0)) << "no rule around a borderless frame";
+}
+
 TEST_F(SampleWindowTest, RepaintsOnlyWhenTheDrawingChanged) {
     // A blinking cursor would repaint the window under the name box.
     widget(form.name_box).clearFocus();
