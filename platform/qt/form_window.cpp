@@ -85,7 +85,9 @@ QWidget* FormWindow::widget_for(const Control& control) const {
 void FormWindow::sync() {
     add_missing_views();
     for (const std::unique_ptr<ControlView>& view : views_) {
-        view->sync();
+        if (view != nullptr) {
+            view->sync();
+        }
     }
     sync_drawing();
     sync_focus();
@@ -95,11 +97,18 @@ void FormWindow::sync() {
     }
 }
 
+// A control gets its widget when it is first shown, not when the form lays
+// it out: menus and labels a player never opens cost neither the memory of
+// their widgets nor the fonts and code those widgets would bring in.
 void FormWindow::add_missing_views() {
     const std::vector<Control*>& controls = form_.controls();
+    views_.resize(controls.size());
     const Deliver deliverer = [this](const std::function<void()>& handler) { deliver(handler); };
-    while (views_.size() < controls.size()) {
-        Control& control = *controls[views_.size()];
+    for (std::size_t index = 0; index < controls.size(); ++index) {
+        Control& control = *controls[index];
+        if (views_[index] != nullptr || !shown(control)) {
+            continue;
+        }
         QWidget* parent = this;
         if (control.container != nullptr) {
             parent = widget_for(*control.container);
@@ -108,11 +117,28 @@ void FormWindow::add_missing_views() {
             }
         }
         std::unique_ptr<ControlView> view = make_control_view(control, *parent, deliverer);
+        stack_in_layout_order(index, view->widget());
         view_of_[&control] = view.get();
         if (auto* frame_view = dynamic_cast<FrameView*>(view.get())) {
             frame_views_.emplace_back(static_cast<const Frame*>(&control), frame_view);
         }
-        views_.push_back(std::move(view));
+        views_[index] = std::move(view);
+    }
+}
+
+bool FormWindow::shown(const Control& control) {
+    return control.Visible && (control.container == nullptr || shown(*control.container));
+}
+
+// Overlapping controls stack in the order the form laid them out, the later
+// on top, however late their widgets were made.
+void FormWindow::stack_in_layout_order(std::size_t index, QWidget& widget) const {
+    for (std::size_t later = index + 1; later < views_.size(); ++later) {
+        if (views_[later] != nullptr &&
+            views_[later]->widget().parentWidget() == widget.parentWidget()) {
+            widget.stackUnder(&views_[later]->widget());
+            return;
+        }
     }
 }
 
@@ -135,10 +161,13 @@ void FormWindow::sync_drawing() {
 
 void FormWindow::sync_focus() {
     if (form_.focused != shown_focus_) {
-        shown_focus_ = form_.focused;
         QWidget* widget = form_.focused == nullptr ? nullptr : widget_for(*form_.focused);
         if (widget != nullptr) {
             widget->setFocus(Qt::OtherFocusReason);
+        }
+        // Focus on a box not shown yet is given once its widget exists.
+        if (form_.focused == nullptr || widget != nullptr) {
+            shown_focus_ = form_.focused;
         }
     }
     // Qt leaves the focus on a widget hidden with its frame (it moves it on

@@ -21,9 +21,9 @@ namespace platform::qt {
 
 // The game's window: shows a form and feeds it events. It paints the black
 // background, the form's lines and its plotted dots itself; every control
-// is a real widget, a child of its container's widget. After each event of
-// the form it compares the model with what it shows and updates only what
-// changed, so a still picture costs next to nothing.
+// shown so far is a real widget, a child of its container's widget. After
+// each event of the form it compares the model with what it shows and
+// updates only what changed, so a still picture costs next to nothing.
 class FormWindow : public QWidget {
 public:
     // The client area the form is designed with.
@@ -44,7 +44,8 @@ public:
     // spins its own event loop), since handlers never nest.
     void deliver(const std::function<void()>& handler);
 
-    // The widget showing `control`, or nullptr before the form has laid it out.
+    // The widget showing `control`, or nullptr until the control is first
+    // shown.
     QWidget* widget_for(const Control& control) const;
 
 protected:
@@ -56,12 +57,15 @@ protected:
 private:
     void sync();
     void add_missing_views();
+    static bool shown(const Control& control);
+    void stack_in_layout_order(std::size_t index, QWidget& widget) const;
     void sync_drawing();
     void sync_focus();
     void report_size();
     void show_message(const std::string& text);
 
     Form& form_;
+    // One entry per control of the form, empty until the control is shown.
     std::vector<std::unique_ptr<ControlView>> views_;
     std::unordered_map<const Control*, ControlView*> view_of_;
     std::vector<std::pair<const Frame*, FrameView*>> frame_views_;

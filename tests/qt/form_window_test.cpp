@@ -83,6 +83,23 @@ TEST_F(SampleWindowTest, HidingAFrameHidesWhatItHolds) {
     EXPECT_TRUE(widget(form.ok_button).isVisible());
 }
 
+// The menu frame is laid out before the cover label and overlaps it.
+TEST_F(SampleWindowTest, AControlGetsItsWidgetWhenFirstShownInItsLayoutPlace) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.widget_for(form.menu_frame), nullptr);
+    EXPECT_EQ(window.widget_for(form.menu_box), nullptr);
+    window.deliver([&] { form.focused = &form.menu_box; });
+
+    window.deliver([&] { form.menu_frame.Visible = true; });
+
+    ASSERT_NE(window.widget_for(form.menu_box), nullptr);
+    EXPECT_TRUE(widget(form.menu_box).isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &widget(form.menu_box)) << "focus given while hidden";
+    const QObjectList& stack = window.children();
+    EXPECT_LT(stack.indexOf(&widget(form.menu_frame)), stack.indexOf(&widget(form.cover)))
+        << "the cover, laid out later, stays on top";
+}
+
 TEST_F(SampleWindowTest, PaintsLinesDotsAndOpaqueControls) {
     window.deliver([&] { form.PSet(9000, 6000, 255, 0, 0); });
     QImage image = window.grab().toImage();

@@ -25,6 +25,15 @@ SampleForm::SampleForm() : ticker(scheduler(), 1, false) {
     ok_button.Height = 450;
     ok_button.Caption = "OK";
     ok_button.on_click = [this] { ++clicks; };
+    menu_frame.Left = 3000;
+    menu_frame.Top = 5400;
+    menu_frame.Width = 1500;
+    menu_frame.Height = 1500;
+    menu_frame.Visible = false;
+    menu_box.Left = 150;
+    menu_box.Top = 300;
+    menu_box.Width = 1200;
+    menu_box.Height = 300;
     // Covers the middle of the horizon line.
     cover.Left = 3000;
     cover.Top = 5700;
@@ -50,6 +59,8 @@ SampleForm::SampleForm() : ticker(scheduler(), 1, false) {
     add(name_frame);
     add(name_box, &name_frame);
     add(ok_button, &name_frame);
+    add(menu_frame);
+    add(menu_box, &menu_frame);
     add(cover);
     add(slider);
     add(art_frame);

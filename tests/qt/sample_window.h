@@ -14,7 +14,8 @@
 namespace test {
 
 // A small form with one of each control, a line on the form and one inside a
-// borderless frame; it records what the window delivers to it.
+// borderless frame, and a menu frame with a box of its own that starts
+// hidden; it records what the window delivers to it.
 struct SampleForm : platform::Form {
     SampleForm();
 
@@ -24,6 +25,8 @@ struct SampleForm : platform::Form {
     platform::Frame name_frame;
     platform::TextBox name_box;
     platform::Button ok_button;
+    platform::Frame menu_frame;
+    platform::TextBox menu_box;
     platform::Label cover;
     platform::Slider slider;
     platform::Frame art_frame;
