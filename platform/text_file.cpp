@@ -1,10 +1,15 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <iterator>
 
+// Plain system calls rather than file streams: they say why a file failed,
+// tell a directory from a file without a second look-up, and keep the
+// stream library's locale machinery out of a program that never needs it.
 namespace platform {
 namespace {
 
@@ -12,70 +17,109 @@ std::string system_reason(int error_number) {
     return error_number != 0 ? std::strerror(error_number) : "unknown error";
 }
 
+// Closes the descriptor on every way out of the reader.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
 } // namespace
 
 TextFileRead read_text_file(const std::string& name, std::uintmax_t limit) {
     TextFileRead result;
-    std::error_code status_error;
-    if (std::filesystem::is_directory(name, status_error)) {
-        // A directory opens for input here and reports a huge length, which
-        // would pass for a file too long to read.
-        result.error = system_reason(EISDIR);
-        return result;
-    }
-    errno = 0;
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer; it
+    // makes no difference to reading a regular file.
+    const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
         result.error = system_reason(errno);
         return result;
     }
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    if (end < 0) {
-        // Not a regular file (a pipe, say): no length to take.
-        result.error = system_reason(errno != 0 ? errno : EISDIR);
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        result.error = system_reason(errno);
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.error = S_ISDIR(status.st_mode) ? system_reason(EISDIR) : "not a regular file";
         return result;
     }
     result.opened = true;
-    result.length = static_cast<std::uintmax_t>(end);
+    result.length = static_cast<std::uintmax_t>(status.st_size);
     if (result.length >= limit) {
         return result;
     }
-    file.seekg(0, std::ios::beg);
-    result.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        result.opened = false;
-        result.error = system_reason(errno);
-        result.text.clear();
+    result.text.resize(static_cast<std::size_t>(result.length));
+    std::size_t filled = 0;
+    while (filled < result.text.size()) {
+        const ssize_t got =
+            ::read(file.get(), result.text.data() + filled, result.text.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            result.opened = false;
+            result.error = system_reason(errno);
+            result.text.clear();
+            return result;
+        }
+        if (got == 0) {
+            break; // the file shrank while being read
+        }
+        filled += static_cast<std::size_t>(got);
     }
+    result.text.resize(filled);
     return result;
+}
+
+TextStream::~TextStream() {
+    close();
 }
 
 std::string TextStream::create(const std::string& name) {
     close();
-    errno = 0;
-    stream_.open(name, std::ios::binary | std::ios::trunc);
-    if (!stream_) {
+    constexpr mode_t kReadWriteForAll = 0666; // narrowed by the umask, as any new file
+    descriptor_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kReadWriteForAll);
+    if (descriptor_ < 0) {
         return system_reason(errno);
     }
     return {};
 }
 
 std::string TextStream::write_line(const std::string& text) {
-    errno = 0;
-    stream_ << text << "\r\n";
-    stream_.flush();
-    if (!stream_) {
-        return system_reason(errno);
+    if (descriptor_ < 0) {
+        return system_reason(EBADF);
+    }
+    const std::string line = text + "\r\n";
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t put = ::write(descriptor_, line.data() + written, line.size() - written);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            return system_reason(errno);
+        }
+        written += static_cast<std::size_t>(put);
     }
     return {};
 }
 
 void TextStream::close() {
-    if (stream_.is_open()) {
-        stream_.close();
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
     }
-    stream_.clear();
 }
 
 } // namespace platform

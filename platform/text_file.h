@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace platform {
@@ -18,21 +17,28 @@ struct TextFileRead {
 };
 
 // Opens `name`, takes its length and reads it whole only when it is shorter
-// than `limit` bytes.
+// than `limit` bytes. Only a regular file has a length to take: anything
+// else (a directory, a pipe) is reported as not opened.
 TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
 
 // A text file created (or replaced) for writing lines ended by CR LF. Each
-// line reaches the disk at once although the stream stays open.
+// line goes straight to the system, so it is on disk at once although the
+// file stays open.
 class TextStream {
 public:
+    TextStream() = default;
+    TextStream(const TextStream&) = delete;
+    TextStream& operator=(const TextStream&) = delete;
+    ~TextStream();
+
     // Empty when the file was created; otherwise the system's reason.
     std::string create(const std::string& name);
-    // Empty when the line was written and flushed; otherwise the reason.
+    // Empty when the whole line was written; otherwise the reason.
     std::string write_line(const std::string& text);
     void close();
 
 private:
-    std::ofstream stream_;
+    int descriptor_ = -1;
 };
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
@@ -98,7 +99,7 @@ struct LoadedGame {
 constexpr int kShipSegments = 3;
 constexpr int kRockSegments = 8;
 
-enum class FileSetup { kContent, kMissing, kDirectory };
+enum class FileSetup { kContent, kMissing, kDirectory, kNamedPipe };
 
 struct FileCase {
     const char* name;
@@ -134,6 +135,10 @@ TEST_P(OutlineFile, ProblemsAreNamedOnceAndStartUpGoesOn) {
             case FileSetup::kDirectory:
                 std::filesystem::remove(path);
                 std::filesystem::create_directory(path);
+                break;
+            case FileSetup::kNamedPipe:
+                std::filesystem::remove(path);
+                ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
                 break;
         }
     });
@@ -233,6 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
                  FileSetup::kDirectory,
                  "",
                  {"asteroid.txt", std::strerror(EISDIR)},
+                 0},
+        // Nothing ever writes to it: reading must not wait for a writer.
+        FileCase{"RockIsANamedPipe",
+                 "asteroid.txt",
+                 FileSetup::kNamedPipe,
+                 "",
+                 {"asteroid.txt", "not a regular file"},
                  0},
         FileCase{"ShipBadRecord",
                  "ship.txt",
