@@ -14,9 +14,22 @@ Microseconds Timer::period_us() const {
     return std::max<Microseconds>(Microseconds{interval_ms_} * 1000, kShortestPeriodUs);
 }
 
+bool Timer::on_clock_tick() const {
+    return Microseconds{interval_ms_} * 1000 < kShortestPeriodUs;
+}
+
+Microseconds Timer::first_due_after(Microseconds now) const {
+    if (!on_clock_tick()) {
+        return now + period_us();
+    }
+    const Microseconds earliest =
+        now + std::max<Microseconds>(Microseconds{interval_ms_} * 1000, 1);
+    return (earliest + kShortestPeriodUs - 1) / kShortestPeriodUs * kShortestPeriodUs;
+}
+
 void Timer::set_enabled(bool enabled) {
     if (enabled && !enabled_) {
-        due_us_ = scheduler_.now_us_ + period_us();
+        due_us_ = first_due_after(scheduler_.now_us_);
     }
     enabled_ = enabled;
 }
@@ -24,7 +37,7 @@ void Timer::set_enabled(bool enabled) {
 void Timer::set_interval(int interval_ms) {
     interval_ms_ = interval_ms;
     if (enabled_) {
-        due_us_ = scheduler_.now_us_ + period_us();
+        due_us_ = first_due_after(scheduler_.now_us_);
     }
 }
 
@@ -65,7 +78,7 @@ void Scheduler::fire_due(Microseconds now) {
         if (timer->enabled_ && timer->due_us_ == due) {
             Microseconds next = due + timer->period_us();
             if (next <= now_us_) {
-                next = now_us_ + timer->period_us();
+                next = timer->first_due_after(now_us_);
             }
             timer->due_us_ = next;
         }

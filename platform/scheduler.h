@@ -15,7 +15,10 @@ inline constexpr Microseconds kShortestPeriodUs = 15625;
 class Scheduler;
 
 // A periodic timer of the form. While enabled, `on_tick` runs every Interval
-// milliseconds (never more often than 64 times a second).
+// milliseconds, but never more often than 64 times a second. A timer asked
+// for less than that runs on the clock's 64 Hz tick: its ticks fall on the
+// multiples of the shortest period, as a desktop serves its timers at the
+// system clock's tick, so all such timers tick together.
 class Timer {
 public:
     Timer(Scheduler& scheduler, int interval_ms, bool enabled);
@@ -26,7 +29,8 @@ public:
 
     bool enabled() const { return enabled_; }
     // Enabling a running timer leaves its countdown alone; enabling a stopped
-    // one starts a full period from now.
+    // one starts a full period from now (the interval, then the next clock
+    // tick, for a timer on the clock's tick).
     void set_enabled(bool enabled);
     int interval() const { return interval_ms_; }
     // Writing the interval restarts the countdown, so writing it from inside
@@ -38,6 +42,10 @@ public:
 
 private:
     friend class Scheduler;
+    bool on_clock_tick() const;
+    // When a countdown started at `now` first comes due.
+    Microseconds first_due_after(Microseconds now) const;
+
     Scheduler& scheduler_;
     int interval_ms_;
     bool enabled_ = false;

@@ -71,6 +71,33 @@ TEST(Scheduler, TicksFallOnExactMicrosecondMultiplesWithoutDrift) {
     }
 }
 
+// The frame tick, the fire gate and the turning timers ask for 1 ms: they
+// tick together on the clock's 64 Hz tick, whenever each was enabled, once
+// their interval has passed.
+TEST(Scheduler, TimersShorterThanTheClockTickShareIt) {
+    struct Start {
+        Microseconds enabled_at_us;
+        int interval_ms;
+        Microseconds first_tick_us;
+    };
+    const Start starts[] = {
+        {0, 1, 15'625},      {5'000, 1, 15'625},   {14'625, 1, 15'625},  {14'626, 1, 31'250},
+        {15'625, 1, 31'250}, {20'000, 15, 46'875}, {20'000, 16, 36'000}, {100'000, 40, 140'000},
+    };
+    for (const Start& start : starts) {
+        Scheduler scheduler;
+        Timer timer(scheduler, start.interval_ms, false);
+        TickLog log(scheduler, timer);
+        scheduler.advance_to(start.enabled_at_us);
+        timer.set_enabled(true);
+        scheduler.advance_to(start.first_tick_us + 2 * timer.period_us());
+        ASSERT_EQ(log.at_us.size(), 3u) << start.enabled_at_us << " us, " << start.interval_ms;
+        EXPECT_EQ(log.at_us[0], start.first_tick_us)
+            << start.enabled_at_us << " us, " << start.interval_ms << " ms";
+        EXPECT_EQ(log.at_us[2] - log.at_us[1], timer.period_us());
+    }
+}
+
 TEST(Scheduler, EnablingARunningTimerKeepsItsSchedule) {
     Scheduler scheduler;
     Timer timer(scheduler, 100, true);
@@ -115,7 +142,8 @@ TEST(Scheduler, WritingTheIntervalRestartsTheCountdown) {
     scheduler.advance_to(200'000);
     timer.set_interval(1);
     scheduler.advance_to(240'000);
-    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{160'000, 215'625, 231'250}));
+    // A 1 ms interval then puts the timer on the clock's 64 Hz tick.
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{160'000, 203'125, 218'750, 234'375}));
 }
 
 TEST(Scheduler, WritingTheIntervalOfAStoppedTimerLeavesItStopped) {
@@ -230,7 +258,7 @@ TEST(Scheduler, AfterAStallEachTimerFiresOnceAndIsRescheduledFromNow) {
     scheduler.fire_due(kWake);
     EXPECT_EQ(order, (std::vector<std::string>{"frame", "particles", "caption"}));
     EXPECT_EQ(scheduler.now_us(), kWake);
-    EXPECT_EQ(frame.due_us(), kWake + kShortestPeriodUs);
+    EXPECT_EQ(frame.due_us(), 10 * kSecondUs + kShortestPeriodUs) << "back on the clock's tick";
     EXPECT_EQ(particles.due_us(), kWake + 40'000);
     EXPECT_EQ(caption.due_us(), kWake + 500'000);
 
