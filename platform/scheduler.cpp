@@ -51,6 +51,17 @@ Microseconds Scheduler::next_due_us() const {
     return next;
 }
 
+Microseconds Scheduler::next_wake_us() const {
+    const Microseconds next = next_due_us();
+    for (const Timer* timer : timers_) {
+        if (timer->enabled_ && timer->on_clock_tick() && timer->due_us_ >= next &&
+            timer->due_us_ < next + kShortestPeriodUs) {
+            return timer->due_us_;
+        }
+    }
+    return next;
+}
+
 void Scheduler::dispatch(const std::function<void()>& handler) {
     if (dispatching_) {
         return;

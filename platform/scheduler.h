@@ -62,6 +62,13 @@ public:
     // Earliest due time of any enabled timer, or -1 when none is enabled.
     Microseconds next_due_us() const;
 
+    // When a real clock should next wake, or -1 when no timer is enabled: the
+    // earliest due time, unless a timer on the clock's tick falls due less
+    // than a tick after it. That one wake-up then serves both, the earlier
+    // timer running late by less than a tick and keeping its phase, so a
+    // 40 ms timer costs no wake-up of its own while the frame tick runs.
+    Microseconds next_wake_us() const;
+
     // Fires, in creation order, every enabled timer due at or before `now`.
     // Each fires at most once; one that fell more than a period behind is
     // rescheduled from `now` rather than replaying the ticks it missed.

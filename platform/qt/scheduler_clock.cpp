@@ -22,7 +22,7 @@ void SchedulerClock::catch_up() {
 }
 
 void SchedulerClock::rearm() {
-    const Microseconds next = scheduler_.next_due_us();
+    const Microseconds next = scheduler_.next_wake_us();
     if (next < 0) {
         wake_timer_.stop();
         return;

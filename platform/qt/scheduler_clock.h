@@ -22,8 +22,9 @@ public:
     // Fires the ticks already due, so that an input event sees the clock at
     // its own instant: a timer it enables then counts a full period from now.
     void catch_up();
-    // Sets the wake-up for the earliest due timer; stops when none is enabled.
-    // Call after every handler, since handlers enable and retime timers.
+    // Sets the wake-up for the earliest due timer, or for the clock tick just
+    // after it when one serves both; stops when none is enabled. Call after
+    // every handler, since handlers enable and retime timers.
     void rearm();
 
 private:

@@ -267,6 +267,35 @@ TEST(Scheduler, AfterAStallEachTimerFiresOnceAndIsRescheduledFromNow) {
     EXPECT_TRUE(order.empty());
 }
 
+// A real clock wakes for a 40 ms timer at the frame tick that follows it,
+// if that comes within a tick, and the timer keeps its 40 ms phase.
+TEST(Scheduler, ARealClockServesATimerWithTheClockTickJustAfterIt) {
+    Scheduler scheduler;
+    Timer frame(scheduler, 1, true);
+    Timer particles(scheduler, 40, true);
+    std::vector<Microseconds> particle_ticks;
+    particles.on_tick = [&] { particle_ticks.push_back(particles.due_us()); };
+
+    std::vector<Microseconds> wakes;
+    for (int k = 0; k < 12; ++k) {
+        wakes.push_back(scheduler.next_wake_us());
+        scheduler.fire_due(wakes.back());
+    }
+
+    for (const Microseconds wake : wakes) {
+        EXPECT_EQ(wake % kShortestPeriodUs, 0) << wake << " us is not a clock tick";
+    }
+    EXPECT_EQ(wakes.back(), 12 * kShortestPeriodUs) << "one wake-up per tick, none of its own";
+    EXPECT_EQ(particle_ticks, (std::vector<Microseconds>{40'000, 80'000, 120'000, 160'000}))
+        << "each 40 ms tick ran at the clock tick after it";
+    EXPECT_EQ(particles.due_us(), 200'000) << "phase kept";
+
+    frame.set_enabled(false);
+    EXPECT_EQ(scheduler.next_wake_us(), 200'000) << "without the frame tick it wakes on time";
+    particles.set_enabled(false);
+    EXPECT_EQ(scheduler.next_wake_us(), -1);
+}
+
 // A real clock always wakes a little late; a tick less than a period late
 // keeps the timer's phase, so the frame rate does not sag below 64.
 TEST(Scheduler, ATickLateByLessThanAPeriodKeepsItsPhase) {
