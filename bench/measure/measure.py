@@ -3,18 +3,21 @@
 
 The floor is bench/baseline_window: a bare Qt window of the game's client
 size repainting 64 times a second with as many lines and dots as the game
-shows. Each program runs in its own Xvfb, one after the other:
+shows. Each program runs in its own Xvfb:
 
 - CPU: the process's user + system time over PLAY_SECONDS of play, as a share
-  of one core (/proc/PID/stat). The game plays with its name confirmed and
-  Space held, so shots fly and the particle timer repaints too; a second
-  play with no key held is shown beside it.
+  of one core (/proc/PID/stat). The floor and the game play side by side,
+  at the same time, so that the rest of the machine's load weighs on both
+  alike. The game plays with its name confirmed and Space held, so shots fly
+  and the particle timer repaints too; a second game with no key held plays
+  beside them.
 - Memory: the process's peak resident set (VmHWM) at the end of that play.
 - Start-up: launch to the end of the window's first paint, both ends on the
   monotonic clock (the programs write theirs when VOIDRIFT_REPORT_FIRST_PAINT
-  names a file); the median of STARTUP_LAUNCHES launches.
-- Timer fidelity: the game's frame ticks over the same play, from the tick
-  log the game writes when VOIDRIFT_TICK_LOG names a file.
+  names a file); the median of STARTUP_LAUNCHES launches, the floor's and the
+  game's taking turns.
+- Timer fidelity: the Space-held game's frame ticks over the same play, from
+  the tick log the game writes when VOIDRIFT_TICK_LOG names a file.
 - The per-tick benchmark (bench/frame_tick_bench), when it is built.
 
 Usage: measure.py BUILD_DIR [--seconds N]. bench/measure/measure.sh builds
@@ -22,6 +25,7 @@ and calls it. Prints each figure with its goal; exits 1 if one is missed.
 """
 
 import argparse
+import contextlib
 import json
 import os
 import statistics
@@ -40,7 +44,7 @@ from x_display import XDisplay, start_child, stop_child  # noqa: E402
 PLAY_SECONDS = 20
 SETTLE_SECONDS = 1  # after play begins, before the measured stretch
 STARTUP_LAUNCHES = 5
-PLAY_ATTEMPTS = 6  # a game that ends within the stretch is played again
+PLAY_ATTEMPTS = 6  # a stretch in which a game ends is played again
 FIRST_PAINT_TIMEOUT_S = 15
 
 TICK_RATE_HZ = 64
@@ -138,16 +142,14 @@ class Baseline:
             stop_child(process)
             display.stop()
 
-    def play(self, scratch, seconds):
-        path = fresh_path(scratch, "first_paint")
+    @contextlib.contextmanager
+    def playing(self, scratch):
+        """The floor, running from its first paint on."""
+        path = fresh_path(scratch, "floor_first_paint")
         _, process, display = self.launch(path)
         try:
             read_first_paint_ns(path)
-            time.sleep(SETTLE_SECONDS)
-            stretch = Stretch(process.pid, display.process.pid)
-            time.sleep(seconds)
-            stretch.end()
-            return stretch, None
+            yield Player(process.pid, display.process.pid)
         finally:
             stop_child(process)
             display.stop()
@@ -170,35 +172,60 @@ class Game:
         finally:
             game.close()
 
-    def play(self, scratch, seconds, held_key=None):
-        """Plays, holding `held_key` if one is given, until a stretch of
-        `seconds` passes with the game still on; returns the stretch and the
-        frame-tick times within it."""
-        for _ in range(PLAY_ATTEMPTS):
-            tick_log = fresh_path(scratch, "ticks")
-            game = self.session({"VOIDRIFT_TICK_LOG": tick_log})
-            try:
-                game.confirm_name("Bench")
-                if held_key:
-                    game.key_down(held_key)
-                time.sleep(SETTLE_SECONDS)
-                stretch = Stretch(game.process.pid, game.display.process.pid)
-                time.sleep(seconds)
+    @contextlib.contextmanager
+    def playing(self, scratch, held_key=None):
+        """The game with its name confirmed, holding `held_key` if one is
+        given, logging its frame ticks."""
+        tick_log = fresh_path(scratch, f"ticks_{held_key or 'none'}")
+        game = self.session({"VOIDRIFT_TICK_LOG": tick_log})
+        try:
+            game.confirm_name("Bench")
+            if held_key:
+                game.key_down(held_key)
+            yield Player(game.process.pid, game.display.process.pid, game, tick_log)
+            if held_key:
+                game.key_up(held_key)
+        finally:
+            game.close()
+
+
+class Player:
+    """One program playing: what the stretch reads from it."""
+
+    def __init__(self, pid, server_pid, game=None, tick_log=None):
+        self.pid, self.server_pid = pid, server_pid
+        self.game, self.tick_log = game, tick_log
+
+    def still_playing(self):
+        return self.game is None or (self.game.high_scores() is None and
+                                     (frame_rate(self.game.caption()) or 0) > 0)
+
+    def ticks(self, stretch):
+        with open(self.tick_log) as file:
+            return [t for t in map(int, file.read().split())
+                    if stretch.start_ns <= t <= stretch.end_ns]
+
+
+def play_side_by_side(floor, game, scratch, seconds):
+    """The floor, the game with Space held and the game with no key held, all
+    three at once, each in its own X display, over one stretch: whatever
+    else the machine does then weighs on all three alike. A stretch in which
+    a game ends is played again. Returns the three stretches and the frame
+    ticks of the Space-held game."""
+    for _ in range(PLAY_ATTEMPTS):
+        with contextlib.ExitStack() as running:
+            players = [running.enter_context(floor.playing(scratch)),
+                       running.enter_context(game.playing(scratch, held_key="space")),
+                       running.enter_context(game.playing(scratch))]
+            time.sleep(SETTLE_SECONDS)
+            stretches = [Stretch(p.pid, p.server_pid) for p in players]
+            time.sleep(seconds)
+            for stretch in stretches:
                 stretch.end()
-                still_playing = game.high_scores() is None and frame_rate(game.caption()) > 0
-                if held_key:
-                    game.key_up(held_key)
-            finally:
-                game.close()
-            if still_playing:
-                return stretch, read_ticks(tick_log, stretch.start_ns, stretch.end_ns)
-            print("  the game ended within the stretch; playing it again", file=sys.stderr)
-        raise RuntimeError(f"the game ended within {seconds} s in {PLAY_ATTEMPTS} tries")
-
-
-def read_ticks(path, start_ns, end_ns):
-    with open(path) as file:
-        return [t for t in map(int, file.read().split()) if start_ns <= t <= end_ns]
+            if all(p.still_playing() for p in players):
+                return stretches, players[1].ticks(stretches[1])
+        print("  a game ended within the stretch; playing again", file=sys.stderr)
+    raise RuntimeError(f"a game ended within {seconds} s in {PLAY_ATTEMPTS} tries")
 
 
 def percentile(values, share):
@@ -281,11 +308,10 @@ def main():
         floor_startup = statistics.median(startups[floor.name])
         game_startup = statistics.median(startups[game.name])
 
-        print(f"Playing {args.seconds:g} s: the floor, the game with Space held, the game "
-              "with no key held ...")
-        floor_play, _ = floor.play(scratch, args.seconds)
-        game_play, ticks = game.play(scratch, args.seconds, held_key="space")
-        idle_play, _ = game.play(scratch, args.seconds)
+        print(f"Playing {args.seconds:g} s side by side: the floor, the game with Space held, "
+              "the game with no key held ...")
+        (floor_play, game_play, idle_play), ticks = play_side_by_side(floor, game, scratch,
+                                                                      args.seconds)
 
     print("Figures (game / floor):")
     cpu_ratio = game_play.cpu_share / floor_play.cpu_share
