@@ -9,9 +9,12 @@ shows. Each program runs in its own Xvfb:
   of one core (/proc/PID/stat). The floor and the game play side by side,
   at the same time, so that the rest of the machine's load weighs on both
   alike. The game plays with its name confirmed and Space held, so shots fly
-  and the particle timer repaints too; a second game with no key held plays
-  beside them.
-- Memory: the process's peak resident set (VmHWM) at the end of that play.
+  and the particle timer repaints too; the floor's window holds Space as
+  well, since receiving the key's auto-repeat stream is the toolkit's cost.
+  A second pair with no key held plays beside them, and the Space-held game
+  is also shown against the floor with no key.
+- Memory: the process's peak resident set (VmHWM) at the end of that play,
+  the Space-held pair's.
 - Start-up: launch to the end of the window's first paint, both ends on the
   monotonic clock (the programs write theirs when VOIDRIFT_REPORT_FIRST_PAINT
   names a file); the median of STARTUP_LAUNCHES launches, the floor's and the
@@ -143,16 +146,33 @@ class Baseline:
             display.stop()
 
     @contextlib.contextmanager
-    def playing(self, scratch):
-        """The floor, running from its first paint on."""
-        path = fresh_path(scratch, "floor_first_paint")
+    def playing(self, scratch, held_key=None):
+        """The floor, running from its first paint on, its window holding
+        `held_key` if one is given: the key's auto-repeat stream is the
+        toolkit's to receive, whatever the window then does with it."""
+        path = fresh_path(scratch, f"floor_first_paint_{held_key or 'none'}")
         _, process, display = self.launch(path)
         try:
             read_first_paint_ns(path)
+            if held_key:
+                press_in_window(display, "Baseline", "keydown", held_key)
             yield Player(process.pid, display.process.pid)
+            if held_key:
+                press_in_window(display, "Baseline", "keyup", held_key)
         finally:
             stop_child(process)
             display.stop()
+
+
+def press_in_window(display, caption, action, key):
+    """Focuses the window titled `caption` on `display` and sends it a key
+    action through xdotool, as the game's sessions do."""
+    env = display.environment()
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", caption],
+                            env=env, capture_output=True, text=True, check=True,
+                            timeout=20).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True, timeout=20)
+    subprocess.run(["xdotool", action, key], env=env, check=True, timeout=20)
 
 
 class Game:
@@ -207,15 +227,17 @@ class Player:
 
 
 def play_side_by_side(floor, game, scratch, seconds):
-    """The floor, the game with Space held and the game with no key held, all
-    three at once, each in its own X display, over one stretch: whatever
-    else the machine does then weighs on all three alike. A stretch in which
-    a game ends is played again. Returns the three stretches and the frame
-    ticks of the Space-held game."""
+    """Four programs at once, each in its own X display, over one stretch, so
+    that whatever else the machine does weighs on all alike: the game and
+    the floor each with Space held, and each with no key held. A stretch in
+    which a game ends is played again. Returns the four stretches (floor and
+    game with Space, floor and game without) and the frame ticks of the
+    Space-held game."""
     for _ in range(PLAY_ATTEMPTS):
         with contextlib.ExitStack() as running:
-            players = [running.enter_context(floor.playing(scratch)),
+            players = [running.enter_context(floor.playing(scratch, held_key="space")),
                        running.enter_context(game.playing(scratch, held_key="space")),
+                       running.enter_context(floor.playing(scratch)),
                        running.enter_context(game.playing(scratch))]
             time.sleep(SETTLE_SECONDS)
             stretches = [Stretch(p.pid, p.server_pid) for p in players]
@@ -308,30 +330,38 @@ def main():
         floor_startup = statistics.median(startups[floor.name])
         game_startup = statistics.median(startups[game.name])
 
-        print(f"Playing {args.seconds:g} s side by side: the floor, the game with Space held, "
-              "the game with no key held ...")
-        (floor_play, game_play, idle_play), ticks = play_side_by_side(floor, game, scratch,
-                                                                      args.seconds)
+        print(f"Playing {args.seconds:g} s side by side: the floor and the game with Space held, "
+              "the floor and the game with no key held ...")
+        (floor_play, game_play, idle_floor_play, idle_play), ticks = play_side_by_side(
+            floor, game, scratch, args.seconds)
+
+    def share(play):
+        return f"{play.cpu_share:.1%}"
 
     print("Figures (game / floor):")
     cpu_ratio = game_play.cpu_share / floor_play.cpu_share
-    report.figure("CPU, share of one core",
-                  f"{game_play.cpu_share:.1%} / {floor_play.cpu_share:.1%} = {cpu_ratio:.2f}x",
+    report.figure("CPU, share of one core, Space held",
+                  f"{share(game_play)} / {share(floor_play)} = {cpu_ratio:.2f}x",
                   f"<= {GOALS['cpu']}x", cpu_ratio <= GOALS["cpu"])
-    idle_ratio = idle_play.cpu_share / floor_play.cpu_share
+    report.info("  against the floor with no key",
+                f"{share(game_play)} / {share(idle_floor_play)} = "
+                f"{game_play.cpu_share / idle_floor_play.cpu_share:.2f}x (not a goal)")
     report.info("CPU with no key held",
-                f"{idle_play.cpu_share:.1%} / {floor_play.cpu_share:.1%} = {idle_ratio:.2f}x "
-                "(not a goal)")
+                f"{share(idle_play)} / {share(idle_floor_play)} = "
+                f"{idle_play.cpu_share / idle_floor_play.cpu_share:.2f}x (not a goal)")
     memory_ratio = game_play.peak_kib / floor_play.peak_kib
     report.figure("peak resident memory (VmHWM)",
                   f"{game_play.peak_kib / 1024:.1f} / {floor_play.peak_kib / 1024:.1f} MiB = "
                   f"{memory_ratio:.2f}x", f"<= {GOALS['memory']}x",
                   memory_ratio <= GOALS["memory"])
+    report.info("  against the floor with no key",
+                f"{game_play.peak_kib / 1024:.1f} / {idle_floor_play.peak_kib / 1024:.1f} MiB = "
+                f"{game_play.peak_kib / idle_floor_play.peak_kib:.2f}x (not a goal)")
     startup_ratio = game_startup / floor_startup
     report.figure("launch to first paint",
                   f"{game_startup:.0f} / {floor_startup:.0f} ms = {startup_ratio:.2f}x",
                   f"<= {GOALS['startup']}x", startup_ratio <= GOALS["startup"])
-    report.info("X server CPU, share of one core",
+    report.info("X server CPU, Space held",
                 f"{game_play.server_cpu_share:.1%} / {floor_play.server_cpu_share:.1%} "
                 "(not a goal)")
 
