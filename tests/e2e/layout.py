@@ -42,6 +42,12 @@ def name_frame(window_size=CLIENT_SIZE):
     return centred(window_size, 2895, 975)
 
 
+def name_frame_caption(window_size=CLIENT_SIZE):
+    """The strip at the top of the name frame, above the name box, that holds
+    its caption "Enter your name:"."""
+    return inside(name_frame(window_size), rect(120, 0, 1500, 240))
+
+
 def name_button(window_size=CLIENT_SIZE):
     """The "That's my name!" button in the name frame."""
     return inside(name_frame(window_size), rect(120, 600, 2655, 255))

@@ -23,6 +23,8 @@ class StartScreenTest(GameTestCase):
         self.assertEqual(read_lives(first), "03")
         self.assertTrue(picture.name_button_shown(first),
                         "no \"That's my name!\" button in the middle of the window")
+        self.assertGreater(first.white_count(layout.name_frame_caption()), 10,
+                           "no \"Enter your name:\" caption on the name frame")
 
         # Nothing ticks before the name is confirmed.
         game.wait_for_caption(lambda caption: frame_rate(caption) == 0,
