@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/qt/pixel_drawing.h"
+#include "platform/qt/window_style.h"
 
 namespace platform::qt {
 
@@ -140,7 +141,7 @@ LabelView::LabelView(const Label& label, QWidget& parent)
     QLabel& shown = this->label();
     shown.setAutoFillBackground(true);
     shown.setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font = control_font();
     font.setPixelSize(to_pixels(label.font_points * kTwipsPerPoint));
     font.setBold(label.bold);
     shown.setFont(font);

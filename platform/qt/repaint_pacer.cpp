@@ -1,8 +1,6 @@
 #include "platform/qt/repaint_pacer.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace platform::qt {
@@ -10,9 +8,8 @@ namespace platform::qt {
 RepaintPacer::RepaintPacer(std::chrono::microseconds frame_period, Clock clock)
     : frame_period_(frame_period), clock_(std::move(clock)) {
     if (!clock_) {
-        auto elapsed = std::make_shared<QElapsedTimer>();
-        elapsed->start();
-        clock_ = [elapsed] { return elapsed->nsecsElapsed() / 1000; };
+        elapsed_.start();
+        clock_ = [this] { return elapsed_.nsecsElapsed() / 1000; };
     }
     late_flush_timer_.setTimerType(Qt::PreciseTimer);
     late_flush_timer_.setSingleShot(true);

@@ -15,34 +15,25 @@ namespace {
 
 using test::SampleWindowTest;
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
+// Counts the events of one type that `watched` receives; watching the
+// application counts them for every object.
+class EventCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
+    EventCounter(QObject& watched, QEvent::Type type) : type_(type) {
+        watched.installEventFilter(this);
+    }
+    int count = 0;
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
+        if (event->type() == type_) {
+            ++count;
         }
         return false;
     }
-};
 
-// Counts the timer events the whole application receives.
-class TimerEventCounter : public QObject {
-public:
-    TimerEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    int timer_events = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Timer) {
-            ++timer_events;
-        }
-        return false;
-    }
+private:
+    QEvent::Type type_;
 };
 
 TEST_F(SampleWindowTest, OpensAtTheDesignedClientSize) {
@@ -144,14 +135,14 @@ TEST_F(SampleWindowTest, RepaintsOnlyWhenTheDrawingChanged) {
     widget(form.name_box).clearFocus();
     window.deliver([&] { form.ticker.set_enabled(true); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks >= 3; }, 2000));
-    PaintCounter counter(window);
+    EventCounter paints(window, QEvent::Paint);
 
     const int still_until = form.ticks + 5;
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks >= still_until; }, 2000));
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(paints.count, 0);
 
     form.ticker.on_tick = [&] { form.horizon.Y1 += 30; };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 2000));
 }
 
 TEST_F(SampleWindowTest, TicksDriveTheCaption) {
@@ -164,7 +155,7 @@ TEST_F(SampleWindowTest, TicksDriveTheCaption) {
 // and must neither run inside the handler nor keep the clock spinning.
 TEST_F(SampleWindowTest, MessageBoxIsModalAndTicksWaitForIt) {
     window.deliver([&] { form.ticker.set_enabled(true); });
-    TimerEventCounter counter;
+    EventCounter timer_events(*QCoreApplication::instance(), QEvent::Timer);
     QString shown_text;
     int ticks_at_close = -1;
     int timer_events_while_shown = -1;
@@ -173,7 +164,7 @@ TEST_F(SampleWindowTest, MessageBoxIsModalAndTicksWaitForIt) {
         ASSERT_NE(box, nullptr);
         shown_text = box->text();
         ticks_at_close = form.ticks;
-        timer_events_while_shown = counter.timer_events;
+        timer_events_while_shown = timer_events.count;
         box->accept();
     });
 
