@@ -8,9 +8,9 @@ namespace controls {
 
 Hyperspace::Hyperspace(platform::Form& form, std::vector<game::Space_object>& objects,
                        const game::Boolean& paused, maths::Random& random)
-    : Hyperspace_recharge(form.scheduler(), 1000, false),
-      Flash_timer(form.scheduler(), 300, false),
-      Flash_hyper_indicator(form.scheduler(), 1000, false),
+    : Hyperspace_recharge(form.scheduler(), "Hyperspace_recharge", 1000, false),
+      Flash_timer(form.scheduler(), "Flash_timer", 300, false),
+      Flash_hyper_indicator(form.scheduler(), "Flash_hyper_indicator", 1000, false),
       form_(form),
       objects_(objects),
       paused_(paused),

@@ -20,10 +20,10 @@ std::int16_t thrust_sum(double velocity) {
 
 Steering::Steering(platform::Scheduler& scheduler, std::vector<game::Space_object>& objects,
                    const game::Boolean& game_over)
-    : left_timer(scheduler, 1, false),
-      right_timer(scheduler, 1, false),
-      Forward_timer(scheduler, 50, false),
-      back_timer(scheduler, 50, false),
+    : left_timer(scheduler, "left_timer", 1, false),
+      right_timer(scheduler, "right_timer", 1, false),
+      Forward_timer(scheduler, "Forward_timer", 50, false),
+      back_timer(scheduler, "back_timer", 50, false),
       objects_(objects),
       game_over_(game_over) {
     left_timer.on_tick = [this] { turn(left_timer, -5); };

@@ -4,11 +4,11 @@ namespace game {
 
 Form1::Form1(std::uint64_t seed, maths::Random::Clock clock)
     : random(seed, std::move(clock)),
-      Update_craft_timer(scheduler(), 1, false),
-      FPS_timer(scheduler(), 500, true),
-      draw_particles_timer(scheduler(), 40, true),
-      actual_fire_timer(scheduler(), 1, false),
-      fire_timer(scheduler(), 400, false),
+      Update_craft_timer(scheduler(), "Update_craft_timer", 1, false),
+      FPS_timer(scheduler(), "FPS_timer", 500, true),
+      draw_particles_timer(scheduler(), "draw_particles_timer", 40, true),
+      actual_fire_timer(scheduler(), "actual_fire_timer", 1, false),
+      fire_timer(scheduler(), "fire_timer", 400, false),
       steering(scheduler(), objects, game_over),
       hyperspace(*this, objects, paused, random),
       start_screen(scheduler()),

@@ -1,11 +1,12 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
-Timer::Timer(Scheduler& scheduler, int interval_ms, bool enabled)
-    : scheduler_(scheduler), interval_ms_(interval_ms) {
+Timer::Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabled)
+    : scheduler_(scheduler), name_(std::move(name)), interval_ms_(interval_ms) {
     scheduler_.timers_.push_back(this);
     set_enabled(enabled);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -21,11 +22,14 @@ class Scheduler;
 // system clock's tick, so all such timers tick together.
 class Timer {
 public:
-    Timer(Scheduler& scheduler, int interval_ms, bool enabled);
+    // `name` is the control's name, as the timing log and tests report it.
+    Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabled);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
     std::function<void()> on_tick;
+
+    const std::string& name() const { return name_; }
 
     bool enabled() const { return enabled_; }
     // Enabling a running timer leaves its countdown alone; enabling a stopped
@@ -47,6 +51,7 @@ private:
     Microseconds first_due_after(Microseconds now) const;
 
     Scheduler& scheduler_;
+    std::string name_;
     int interval_ms_;
     bool enabled_ = false;
     Microseconds due_us_ = 0;
@@ -58,6 +63,9 @@ private:
 class Scheduler {
 public:
     Microseconds now_us() const { return now_us_; }
+
+    // Every timer of the form, in creation order.
+    const std::vector<Timer*>& timers() const { return timers_; }
 
     // Earliest due time of any enabled timer, or -1 when none is enabled.
     Microseconds next_due_us() const;

@@ -42,7 +42,8 @@ platform::LineArray title_art(float frame_width, float frame_height) {
 
 } // namespace
 
-StartScreen::StartScreen(platform::Scheduler& scheduler) : copyright1(scheduler, 2500, true) {
+StartScreen::StartScreen(platform::Scheduler& scheduler)
+    : copyright1(scheduler, "copyright1", 2500, true) {
     place(Copyright, 3120, 120, 4575, 735);
     Copyright.border = false;
     banner_art = title_art(Copyright.Width, Copyright.Height);

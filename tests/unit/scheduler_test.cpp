@@ -38,7 +38,7 @@ class TimerRate : public testing::TestWithParam<RateCase> {};
 // 64 Hz; anything slower runs at its exact interval.
 TEST_P(TimerRate, TicksPerVirtualSecond) {
     Scheduler scheduler;
-    Timer timer(scheduler, GetParam().interval_ms, true);
+    Timer timer(scheduler, "timer", GetParam().interval_ms, true);
     int ticks = 0;
     timer.on_tick = [&] { ++ticks; };
     scheduler.advance_to(kSecondUs);
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Scheduler, TimerRate,
 
 TEST(Scheduler, TicksFallOnExactMicrosecondMultiplesWithoutDrift) {
     Scheduler scheduler;
-    Timer fast(scheduler, 1, true);
-    Timer odd(scheduler, 16, true);
+    Timer fast(scheduler, "fast", 1, true);
+    Timer odd(scheduler, "odd", 16, true);
     TickLog fast_log(scheduler, fast);
     TickLog odd_log(scheduler, odd);
     scheduler.advance_to(10 * kSecondUs);
@@ -86,7 +86,7 @@ TEST(Scheduler, TimersShorterThanTheClockTickShareIt) {
     };
     for (const Start& start : starts) {
         Scheduler scheduler;
-        Timer timer(scheduler, start.interval_ms, false);
+        Timer timer(scheduler, "timer", start.interval_ms, false);
         TickLog log(scheduler, timer);
         scheduler.advance_to(start.enabled_at_us);
         timer.set_enabled(true);
@@ -100,7 +100,7 @@ TEST(Scheduler, TimersShorterThanTheClockTickShareIt) {
 
 TEST(Scheduler, EnablingARunningTimerKeepsItsSchedule) {
     Scheduler scheduler;
-    Timer timer(scheduler, 100, true);
+    Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.advance_to(30'000);
     timer.set_enabled(true);
@@ -110,7 +110,7 @@ TEST(Scheduler, EnablingARunningTimerKeepsItsSchedule) {
 
 TEST(Scheduler, EnablingAStoppedTimerStartsAFullPeriodFromNow) {
     Scheduler scheduler;
-    Timer timer(scheduler, 100, false);
+    Timer timer(scheduler, "timer", 100, false);
     TickLog log(scheduler, timer);
     scheduler.advance_to(30'000);
     timer.set_enabled(true);
@@ -124,7 +124,7 @@ TEST(Scheduler, EnablingAStoppedTimerStartsAFullPeriodFromNow) {
 
 TEST(Scheduler, DisablingCancelsThePendingTick) {
     Scheduler scheduler;
-    Timer timer(scheduler, 100, true);
+    Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.advance_to(99'999);
     timer.set_enabled(false);
@@ -135,7 +135,7 @@ TEST(Scheduler, DisablingCancelsThePendingTick) {
 
 TEST(Scheduler, WritingTheIntervalRestartsTheCountdown) {
     Scheduler scheduler;
-    Timer timer(scheduler, 100, true);
+    Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.advance_to(60'000);
     timer.set_interval(100);
@@ -148,7 +148,7 @@ TEST(Scheduler, WritingTheIntervalRestartsTheCountdown) {
 
 TEST(Scheduler, WritingTheIntervalOfAStoppedTimerLeavesItStopped) {
     Scheduler scheduler;
-    Timer timer(scheduler, 100, false);
+    Timer timer(scheduler, "timer", 100, false);
     TickLog log(scheduler, timer);
     timer.set_interval(40);
     scheduler.advance_to(kSecondUs);
@@ -162,7 +162,7 @@ TEST(Scheduler, WritingTheIntervalOfAStoppedTimerLeavesItStopped) {
 // new interval is the delay to the very next tick.
 TEST(Scheduler, IntervalWrittenInsideItsOwnTickSetsTheDelayToTheNextTick) {
     Scheduler scheduler;
-    Timer timer(scheduler, 1000, true);
+    Timer timer(scheduler, "timer", 1000, true);
     std::vector<Microseconds> at_us;
     int next_interval_ms = 1000;
     timer.on_tick = [&] {
@@ -180,7 +180,7 @@ TEST(Scheduler, IntervalWrittenInsideItsOwnTickSetsTheDelayToTheNextTick) {
 
 TEST(Scheduler, TimerDisablingItselfInItsTickFiresOnce) {
     Scheduler scheduler;
-    Timer timer(scheduler, 400, true);
+    Timer timer(scheduler, "timer", 400, true);
     int ticks = 0;
     timer.on_tick = [&] {
         ++ticks;
@@ -192,9 +192,9 @@ TEST(Scheduler, TimerDisablingItselfInItsTickFiresOnce) {
 
 TEST(Scheduler, TimersDueAtTheSameInstantFireInCreationOrder) {
     Scheduler scheduler;
-    Timer first(scheduler, 50, false);
-    Timer second(scheduler, 200, true);
-    Timer third(scheduler, 100, true);
+    Timer first(scheduler, "first", 50, false);
+    Timer second(scheduler, "second", 200, true);
+    Timer third(scheduler, "third", 100, true);
     std::vector<std::string> order;
     first.on_tick = [&] { order.push_back("first@" + std::to_string(scheduler.now_us())); };
     second.on_tick = [&] { order.push_back("second@" + std::to_string(scheduler.now_us())); };
@@ -209,8 +209,8 @@ TEST(Scheduler, TimersDueAtTheSameInstantFireInCreationOrder) {
 
 TEST(Scheduler, TimerStoppedByAnEarlierHandlerAtTheSameInstantDoesNotFire) {
     Scheduler scheduler;
-    Timer stopper(scheduler, 100, true);
-    Timer stopped(scheduler, 100, true);
+    Timer stopper(scheduler, "stopper", 100, true);
+    Timer stopped(scheduler, "stopped", 100, true);
     int stopped_ticks = 0;
     stopper.on_tick = [&] { stopped.set_enabled(false); };
     stopped.on_tick = [&] { ++stopped_ticks; };
@@ -220,8 +220,8 @@ TEST(Scheduler, TimerStoppedByAnEarlierHandlerAtTheSameInstantDoesNotFire) {
 
 TEST(Scheduler, HandlersNeverNest) {
     Scheduler scheduler;
-    Timer outer(scheduler, 100, true);
-    Timer other(scheduler, 1, true);
+    Timer outer(scheduler, "outer", 100, true);
+    Timer other(scheduler, "other", 1, true);
     int other_ticks = 0;
     bool nested_handler_ran = false;
     bool dispatching_inside = false;
@@ -246,9 +246,9 @@ TEST(Scheduler, HandlersNeverNest) {
 // it missed: every late timer fires once and starts afresh from now.
 TEST(Scheduler, AfterAStallEachTimerFiresOnceAndIsRescheduledFromNow) {
     Scheduler scheduler;
-    Timer frame(scheduler, 1, true);
-    Timer particles(scheduler, 40, true);
-    Timer caption(scheduler, 500, true);
+    Timer frame(scheduler, "frame", 1, true);
+    Timer particles(scheduler, "particles", 40, true);
+    Timer caption(scheduler, "caption", 500, true);
     std::vector<std::string> order;
     frame.on_tick = [&] { order.push_back("frame"); };
     particles.on_tick = [&] { order.push_back("particles"); };
@@ -271,8 +271,8 @@ TEST(Scheduler, AfterAStallEachTimerFiresOnceAndIsRescheduledFromNow) {
 // if that comes within a tick, and the timer keeps its 40 ms phase.
 TEST(Scheduler, ARealClockServesATimerWithTheClockTickJustAfterIt) {
     Scheduler scheduler;
-    Timer frame(scheduler, 1, true);
-    Timer particles(scheduler, 40, true);
+    Timer frame(scheduler, "frame", 1, true);
+    Timer particles(scheduler, "particles", 40, true);
     std::vector<Microseconds> particle_ticks;
     particles.on_tick = [&] { particle_ticks.push_back(particles.due_us()); };
 
@@ -300,7 +300,7 @@ TEST(Scheduler, ARealClockServesATimerWithTheClockTickJustAfterIt) {
 // keeps the timer's phase, so the frame rate does not sag below 64.
 TEST(Scheduler, ATickLateByLessThanAPeriodKeepsItsPhase) {
     Scheduler scheduler;
-    Timer timer(scheduler, 100, true);
+    Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.fire_due(130'000);
     EXPECT_EQ(log.at_us, (std::vector<Microseconds>{130'000}));
@@ -312,7 +312,7 @@ TEST(Scheduler, ATickLateByLessThanAPeriodKeepsItsPhase) {
 // then fire once each, as after a stall.
 TEST(Scheduler, ClockMovedInsideAHandlerFiresTheLateTicksOnceAfterIt) {
     Scheduler scheduler;
-    Timer timer(scheduler, 100, true);
+    Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.dispatch([&] { scheduler.advance_to(1'050'000); });
     EXPECT_TRUE(log.at_us.empty());
