@@ -60,10 +60,24 @@ void FormWindow::start() {
     move(screen()->availableGeometry().center() - rect().center());
     show();
     windowHandle()->installEventFilter(&key_forwarder_);
+    windowHandle()->installEventFilter(this);
     activateWindow();
-    deliver([this] { form_.Load(); });
-    loaded_ = true;
-    deliver([this] { form_.Resize(); });
+}
+
+// A window manager frames the window only after it is shown, and Qt learns
+// the frame's size as the framed window first comes into sight. Load reads
+// the outer size to place the craft, the rocks and the name frame, so it
+// waits for that moment: before the first picture is drawn, and with the
+// frame already known.
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!load_started_ && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        load_started_ = true;
+        report_size();
+        deliver([this] { form_.Load(); });
+        loaded_ = true;
+        deliver([this] { form_.Resize(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::deliver(const std::function<void()>& handler) {

@@ -35,8 +35,9 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Shows the window centred on the screen, then runs the form's Load and
-    // Resize events. The event loop does the rest.
+    // Shows the window centred on the screen. The form's Load and Resize
+    // events run as the window first comes into sight; the event loop does
+    // the rest.
     void start();
 
     // Runs `handler` as one event of the form, then brings the window in line
@@ -49,6 +50,7 @@ public:
     QWidget* widget_for(const Control& control) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -73,6 +75,7 @@ private:
     std::vector<Dot> dots_;
     std::optional<std::string> shown_caption_;
     std::optional<const TextBox*> shown_focus_;
+    bool load_started_ = false;
     bool loaded_ = false;
     RepaintPacer pacer_;
     SchedulerClock clock_;
