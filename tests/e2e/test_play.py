@@ -26,6 +26,20 @@ class PlayTest(GameTestCase):
         holds_for(lambda: frame_rate(game.caption()), lambda rate: rate in FRAME_RATE_RANGE,
                   FRAME_RATE_WATCH_S, "a frame rate of 60 to 66")
 
+    def test_craft_starts_in_the_middle_of_the_outer_size(self):
+        game = self.start_game()
+        game.confirm_name("Ada")
+        # The shipped craft, nose up, spans 109 twips either side of its
+        # centre and reaches 200 twips above it: 13 pixels.
+        x, y = layout.craft_centre(game.outer_size())
+        craft = game.screenshot().white_pixels(picture.around((x, y), 20))
+        self.assertTrue(craft, "no craft near the middle of the window")
+        left = min(px for px, _ in craft)
+        right = max(px for px, _ in craft)
+        top = min(py for _, py in craft)
+        self.assertLessEqual(abs((left + right) / 2 - x), 1, f"craft across {left}..{right}")
+        self.assertLessEqual(abs(top - (y - 13)), 1, f"craft's nose at {top}")
+
     def test_space_fires_shots_up_from_the_craft(self):
         game = self.start_game()
         game.confirm_name("Ada")
