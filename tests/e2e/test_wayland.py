@@ -16,6 +16,7 @@ import timing_log
 from polling import wait_for
 from x_display import start_child, stop_child
 
+APPLICATION_ID = "io.github.voidrift.VoidriftII"
 START_TIMEOUT_S = 10
 FPS_PERIOD_NS = 500_000_000
 BANNER_AFTER_NS = 2_500_000_000
@@ -49,7 +50,9 @@ class WaylandTest(unittest.TestCase):
             shutil.copy(os.path.join(os.environ["VOIDRIFT_DATA_DIR"], name), workdir)
         self.log = os.path.join(self.scratch, "timing.log")
         self.output = os.path.join(self.scratch, "voidrift.log")
-        env = dict(self.env, QT_QPA_PLATFORM="wayland", VOIDRIFT_TICK_LOG=self.log)
+        # The protocol log shows the requests the game makes of the compositor.
+        env = dict(self.env, QT_QPA_PLATFORM="wayland", VOIDRIFT_TICK_LOG=self.log,
+                   WAYLAND_DEBUG="client")
         with open(self.output, "wb") as output:
             game = start_child([os.path.abspath(os.environ["VOIDRIFT_BINARY"])], cwd=workdir,
                                env=env, stdout=output, stderr=subprocess.STDOUT)
@@ -66,6 +69,8 @@ class WaylandTest(unittest.TestCase):
                           lambda events: len(timing_log.ticks(events, "FPS_timer")) >= 7,
                           START_TIMEOUT_S, "seven ticks of the frame-rate timer")
         self.assertIsNone(game.poll(), f"the game ended:\n{self.printed()}")
+        # Compositors match the window with its menu entry by its app id.
+        self.assertIn(f'set_app_id("{APPLICATION_ID}")', self.printed())
 
         # Twice a second; and the start banner's one-shot 2.5 s after start,
         # with the fifth frame-rate tick, which is due at the same instant.

@@ -41,13 +41,16 @@ class InstalledGameTest(unittest.TestCase):
         self.data_home = os.path.join(self.home, "data")
         self.data_dir = os.path.join(self.data_home, "voidrift")
 
-    def desktop_command(self):
-        """The desktop entry's Exec line, split as a launcher splits it, with
-        its program found among the package's programs."""
+    def desktop_entry(self):
         entry = configparser.ConfigParser(interpolation=None)
         entry.optionxform = str
         entry.read(os.path.join(self.shared, "applications", f"{APPLICATION_ID}.desktop"))
-        words = [word for word in shlex.split(entry["Desktop Entry"]["Exec"])
+        return entry["Desktop Entry"]
+
+    def desktop_command(self):
+        """The desktop entry's Exec line, split as a launcher splits it, with
+        its program found among the package's programs."""
+        words = [word for word in shlex.split(self.desktop_entry()["Exec"])
                  if not re.fullmatch(r"%[a-zA-Z]", word)]
         package_path = os.pathsep.join(
             os.path.join(self.root, "usr", directory) for directory in ("games", "bin"))
@@ -73,6 +76,9 @@ class InstalledGameTest(unittest.TestCase):
     def test_plays_in_the_data_directory_and_keeps_the_players_edits(self):
         game = self.start_from_menu()
         self.assertIn("48 x 48", self.window_icons(game), "no icon on the window")
+        # X11 docks match the window with its menu entry by its class.
+        self.assertIn(f'"{self.desktop_entry()["StartupWMClass"]}"',
+                      self.window_property(game, "WM_CLASS"))
         game.confirm_name("Ada")
         for name in OUTLINE_FILES:
             self.assertEqual(self.in_data_dir(name), self.shipped(name), name)
@@ -122,11 +128,15 @@ class InstalledGameTest(unittest.TestCase):
         self.assertIn("no-such-option", unknown.stderr)
 
     @staticmethod
-    def window_icons(game):
-        """The sizes of the icons set on the game's window, as xprop lists them."""
-        result = subprocess.run(["xprop", "-id", str(game.window()), "_NET_WM_ICON"],
+    def window_property(game, name):
+        """A property of the game's window as xprop prints it."""
+        result = subprocess.run(["xprop", "-id", str(game.window()), name],
                                 env=game.env, capture_output=True, text=True, timeout=20)
-        return re.findall(r"Icon \((\d+ x \d+)\)", result.stdout)
+        return result.stdout
+
+    def window_icons(self, game):
+        """The sizes of the icons set on the game's window."""
+        return re.findall(r"Icon \((\d+ x \d+)\)", self.window_property(game, "_NET_WM_ICON"))
 
     def read_if_there(self, name):
         try:
