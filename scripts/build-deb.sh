@@ -14,9 +14,10 @@ CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
-# Only what the package holds is built: the tests stay out of a release.
+# Only what the package holds is built.
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_INSTALL_BINDIR=games -DVOIDRIFT_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+  -DCMAKE_INSTALL_BINDIR=games -DVOIDRIFT_BENCH=OFF -DVOIDRIFT_TESTS=OFF \
+  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build build/package --target voidrift manual_page debian_changelog
 rm -f build/package/voidrift_*.deb
 (cd build/package && cpack -G DEB >/dev/null)
