@@ -126,6 +126,22 @@ TEST_F(ParticleUpdate, WrapRoundsAFractionalWindowSizeHalfToEven) {
     EXPECT_EQ(particle(form(), right).x, 0);
 }
 
+// Rounded up, the far edge lies past the window's size; a particle crossing
+// the left edge still lands on it, as the craft and the rocks do, and is not
+// thrown back to the left edge.
+TEST_F(ParticleUpdate, LeavingLeftLandsOnTheFarEdgeWhenTheSizeRoundsUp) {
+    game.driver->resize(10185.5f, 7275.5f);
+    ASSERT_FLOAT_EQ(form().Width(), 10305.5f);
+    const int left = test::add_particle(form(), 10, 500, -30, 0).index;
+    const int top = test::add_particle(form(), 500, 10, 0, -30).index;
+
+    form().update_particles();
+
+    EXPECT_EQ(particle(form(), left).x, 10306);
+    EXPECT_EQ(particle(form(), left).prev_x, -20);
+    EXPECT_EQ(particle(form(), top).y, 7726);
+}
+
 struct SecondShotCase {
     const char* name;
     int second_offset;
