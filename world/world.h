@@ -8,10 +8,10 @@
 
 namespace world {
 
-// Everything that makes one game what it is at an instant, apart from the
-// form's controls: the score and the flags, the craft and the rocks, the
-// particle table, the hyperspace charge and the random generator. Two games
-// whose worlds are equal play on alike.
+// The game's state at an instant, apart from the form's controls and timers:
+// the score and the flags, the craft and the rocks, the particle table, the
+// hyperspace charge and the random generator. The game's rules read and write
+// it; the subsystems are handed the one World the window owns.
 struct World {
     // `seed` starts the random generator; `clock` is mixed into it before
     // every draw.
