@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/outline_loader.h"
+#include "world/records.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Segment> segments;
-    for (const game::Outline_segment& record : parse.records) {
+    for (const world::Outline_segment& record : parse.records) {
         segments.push_back(
             {polar(record.angle1, record.radius1), polar(record.angle2, record.radius2)});
     }
