@@ -22,7 +22,8 @@ std::int16_t wrap(int position, float bound) {
 } // namespace
 
 void Form1::frame_tick() {
-    if (game_over != kFalse) {
+    const bool last_tick = game_over != kFalse;
+    if (last_tick) {
         hyperspace.Hyperspace_recharge.set_enabled(false);
         actual_fire_timer.set_enabled(false);
         draw_particles_timer.set_enabled(false);
@@ -30,12 +31,16 @@ void Form1::frame_tick() {
         Update_craft_timer.set_enabled(false);
         start_screen.paused_label.Visible = false;
         start_screen.Game_over.Visible = true;
-        save_high_score();
     }
     frame_count = maths::saturate16(frame_count + 1);
     if (paused == kFalse) {
         update_particles();
         update_objects();
+    }
+    // The last update can still score, when the final collision's debris
+    // hits a rock; written after it, the file holds the points on screen.
+    if (last_tick) {
+        save_high_score();
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/form.h"
 #include "tests/unit/seven_segment_reading.h"
 #include "tests/unit/test_game.h"
@@ -40,8 +42,9 @@ TEST(ScriptedGame, FromNameEntryToGameOverWritesTheScore) {
     EXPECT_TRUE(form.start_screen.Game_over.Visible);
     EXPECT_FALSE(form.Update_craft_timer.enabled());
     EXPECT_TRUE(game.driver->messages().empty());
+    // The file holds the points the screen ends on.
     EXPECT_EQ(game.directory.read("highscores.txt"),
-              "Zoe," + std::to_string(form.points) + ":\r\n");
+              "Zoe," + std::to_string(std::stoi(test::read_points(form.display))) + ":\r\n");
 }
 
 } // namespace
