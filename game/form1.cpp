@@ -4,12 +4,12 @@ namespace game {
 
 Form1::Form1(std::uint64_t seed, maths::Random::Clock clock)
     : random(seed, std::move(clock)),
+      steering(scheduler(), objects, game_over),
+      actual_fire_timer(scheduler(), "actual_fire_timer", 1, false),
+      fire_timer(scheduler(), "fire_timer", 400, false),
       Update_craft_timer(scheduler(), "Update_craft_timer", 1, false),
       FPS_timer(scheduler(), "FPS_timer", 500, true),
       draw_particles_timer(scheduler(), "draw_particles_timer", 40, true),
-      actual_fire_timer(scheduler(), "actual_fire_timer", 1, false),
-      fire_timer(scheduler(), "fire_timer", 400, false),
-      steering(scheduler(), objects, game_over),
       hyperspace(*this, objects, paused, random),
       start_screen(scheduler()),
       options(*this, paused, game_over, start_screen.paused_label, start_screen.Game_over) {

@@ -53,13 +53,18 @@ public:
     platform::LineArray Vertex{1, false};
     hud::PointsDisplay display;
 
+    // The timers are made in the order they fire in when due at the same
+    // instant: the key-driven ones first (turning, thrust, then the fire
+    // gate), then the frame tick, then the rest. A game reads its input,
+    // then moves, then draws, so a key's effect shows in the frame drawn at
+    // that very instant rather than a frame later. Keep this order when
+    // adding a timer or a part that owns one.
+    controls::Steering steering;
+    platform::Timer actual_fire_timer;
+    platform::Timer fire_timer;
     platform::Timer Update_craft_timer;
     platform::Timer FPS_timer;
     platform::Timer draw_particles_timer;
-    platform::Timer actual_fire_timer;
-    platform::Timer fire_timer;
-
-    controls::Steering steering;
     controls::Hyperspace hyperspace;
     screens::StartScreen start_screen;
     screens::OptionsMenu options;
