@@ -85,7 +85,12 @@ void HeadlessDriver::resize(float client_width, float client_height) {
 }
 
 void HeadlessDriver::dispatch(const std::function<void()>& handler) {
-    form_.scheduler().dispatch(handler);
+    // As the real window does, every tick already due runs before the event.
+    // Waking at every due instant leaves none; waking like the real clock
+    // may have left a timer due before the next clock tick.
+    Scheduler& scheduler = form_.scheduler();
+    scheduler.fire_due(scheduler.now_us());
+    scheduler.dispatch(handler);
 }
 
 int key_code_for(char character) {

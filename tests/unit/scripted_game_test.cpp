@@ -12,9 +12,12 @@ using namespace platform::key;
 
 // A whole game as a player plays it: a name, the button, a spinning craft
 // firing all the time, and then a window so small that the rocks cannot miss
-// the craft any more.
-TEST(ScriptedGame, FromNameEntryToGameOverWritesTheScore) {
-    test::TestGame game;
+// the craft any more. It plays out the same whether the clock wakes at every
+// due instant or as the real window's does.
+class ScriptedGame : public ::testing::TestWithParam<platform::WakePolicy> {};
+
+TEST_P(ScriptedGame, FromNameEntryToGameOverWritesTheScore) {
+    test::TestGame game(test::kShipOutline, test::kRockOutline, 1, GetParam());
     game::Form1& form = *game.form;
     game.driver->type_text(form.start_screen.Name_box, "Zoe");
     game.driver->click(form.start_screen.Command5);
@@ -35,7 +38,9 @@ TEST(ScriptedGame, FromNameEntryToGameOverWritesTheScore) {
     ASSERT_EQ(form.game_over, game::kTrue);
     game.driver->advance_ms(100);
 
-    EXPECT_GT(points_in_open_field, 0);
+    // The same seed plays the same game on either clock, to the point.
+    EXPECT_EQ(points_in_open_field, 44);
+    EXPECT_EQ(form.points, 100);
     EXPECT_EQ(form.points % 2, 0);
     EXPECT_EQ(form.lives, -1);
     EXPECT_EQ(test::read_lives(form.display), "00");
@@ -46,5 +51,14 @@ TEST(ScriptedGame, FromNameEntryToGameOverWritesTheScore) {
     EXPECT_EQ(game.directory.read("highscores.txt"),
               "Zoe," + std::to_string(std::stoi(test::read_points(form.display))) + ":\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ScriptedGame,
+                         ::testing::Values(platform::WakePolicy::every_due_instant,
+                                           platform::WakePolicy::like_real_clock),
+                         [](const auto& info) {
+                             return info.param == platform::WakePolicy::every_due_instant
+                                        ? std::string("WakingAtEveryDueInstant")
+                                        : std::string("WakingLikeTheRealClock");
+                         });
 
 } // namespace
