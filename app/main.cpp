@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
             std::chrono::system_clock::now().time_since_epoch().count());
     };
     game::Form1 form(wall_clock(), wall_clock);
-    platform::qt::log_ticks(form.Update_craft_timer);
+    platform::qt::log_ticks(form.Update_craft_timer());
     return driver.run(form);
 }

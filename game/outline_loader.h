@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/records.h"
 #include "platform/form.h"
 #include "platform/text_file.h"
+#include "world/records.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ std::optional<std::string> read_outline_file(platform::Form& form, const std::st
 
 struct OutlineParse {
     // The records in file order, up to the first bad one.
-    std::vector<Outline_segment> records;
+    std::vector<world::Outline_segment> records;
     // Empty when every record was good; otherwise what was wrong.
     std::string problem;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/form.h"
+#include "platform/qt/deliver.h"
 
 class QKeyEvent;
 
@@ -26,8 +27,6 @@ namespace platform::qt {
 // pair is a repeat and the release is dropped.
 class KeyForwarder : public QObject {
 public:
-    using Deliver = std::function<void(const std::function<void()>&)>;
-
     // How long a release waits for the press that would make it a repeat.
     static constexpr int kRepeatPairWaitMs = 10;
 

@@ -70,13 +70,13 @@ const TimedCase kTimedCases[] = {
          play_until_the_key(game);
          game.driver->key_down(platform::key::kSpace);
      },
-     [](const game::Form1& form) { return form.can_fire != game::kFalse; }, 10'000 * kMs, 25,
-     12'625, 24 * 406'250, 400 * kMs + kShortestPeriodUs},
+     [](const game::Form1& form) { return form.world().can_fire != world::kFalse; }, 10'000 * kMs,
+     25, 12'625, 24 * 406'250, 400 * kMs + kShortestPeriodUs},
     // 41 toggles: after a second, then ever 25 ms sooner, down to 25 ms.
     {"HyperspaceMarkerBlink", "Flash_hyper_indicator",
      [](test::TestGame& game) {
          play_until_the_key(game);
-         game.form->hyperspace.hyper_charge = controls::Hyperspace::kJumpCost;
+         game.form->world().hyper_charge = controls::Hyperspace::kJumpCost;
          game.driver->key_down(platform::key::kEnter);
      },
      always, 23'000 * kMs, 41, 1000 * kMs, 20'500 * kMs, 1000 * kMs + kShortestPeriodUs},
@@ -100,8 +100,8 @@ const TimedCase kTimedCases[] = {
          play_until_the_key(game);
          test::add_particle(*game.form, 1000, 1000);
      },
-     [](const game::Form1& form) { return form.particle_count != 0; }, 1020 * kMs, 25, 37 * kMs,
-     960 * kMs, 40 * kMs + kShortestPeriodUs},
+     [](const game::Form1& form) { return form.world().particle_count != 0; }, 1020 * kMs, 25,
+     37 * kMs, 960 * kMs, 40 * kMs + kShortestPeriodUs},
     // A one-shot: the title banner goes 2.5 s after the window opens.
     {"StartBanner", "copyright1", [](test::TestGame& /*game*/) {}, always, 5000 * kMs, 1,
      2500 * kMs, 0, 0},

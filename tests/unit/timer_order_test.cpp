@@ -33,15 +33,15 @@ TEST(TimerOrder, TheFrameDrawnAtTheFirstTickAfterAKeyShowsItsEffect) {
     game.start_play();
     test::calm_rocks(*game.form);
     game.driver->advance_us(3 * kShortestPeriodUs + 4000);
-    const game::Space_object& craft = game.craft();
+    const world::Space_object& craft = game.craft();
     const int nose = craft.segments.at(1).vertex_index;
 
     std::vector<float> angle_at_draw;
     std::vector<platform::Line> nose_at_draw;
-    game.form->Update_craft_timer.on_tick = [&, tick = game.form->Update_craft_timer.on_tick] {
+    game.form->Update_craft_timer().on_tick = [&, tick = game.form->Update_craft_timer().on_tick] {
         tick();
         angle_at_draw.push_back(game.craft().angle);
-        nose_at_draw.push_back(game.form->Vertex(nose));
+        nose_at_draw.push_back(game.form->Vertex()(nose));
     };
     const float before = craft.angle;
     game.driver->key_down(platform::key::kLeft);
@@ -51,7 +51,7 @@ TEST(TimerOrder, TheFrameDrawnAtTheFirstTickAfterAKeyShowsItsEffect) {
 
     // The outline drawn in that frame is the turned craft's.
     game.form->draw_object(0);
-    const platform::Line& turned = game.form->Vertex(nose);
+    const platform::Line& turned = game.form->Vertex()(nose);
     EXPECT_FLOAT_EQ(nose_at_draw[0].X1, turned.X1);
     EXPECT_FLOAT_EQ(nose_at_draw[0].Y1, turned.Y1);
     EXPECT_FLOAT_EQ(nose_at_draw[0].X2, turned.X2);
