@@ -80,6 +80,7 @@ const TimedCase kTimedCases[] = {
          game.driver->key_down(platform::key::kEnter);
      },
      always, 23'000 * kMs, 41, 1000 * kMs, 20'500 * kMs, 1000 * kMs + kShortestPeriodUs},
+    // Every second from the start of play, so 2 ms after the key's moment.
     {"HyperspaceRecharge", "Hyperspace_recharge", play_until_the_key, always, 10'000 * kMs, 10,
      2 * kMs, 9000 * kMs, 1000 * kMs + kShortestPeriodUs},
     // The fastest setting turns on every clock tick: 64 steps a second.
@@ -95,6 +96,7 @@ const TimedCase kTimedCases[] = {
          game.driver->key_down(platform::key::kUp);
      },
      always, 1020 * kMs, 20, 50 * kMs, 950 * kMs, 50 * kMs + kShortestPeriodUs},
+    // Every 40 ms from the window's opening: 1040 ms is the first after 1003.
     {"ParticleDrawing", "draw_particles_timer",
      [](test::TestGame& game) {
          play_until_the_key(game);
