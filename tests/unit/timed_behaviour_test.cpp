@@ -192,4 +192,22 @@ INSTANTIATE_TEST_SUITE_P(Game, TimedBehaviour, testing::ValuesIn(every_behaviour
                                          : "_LikeTheRealClock");
                          });
 
+// The real window serves every tick already due before it hands the form an
+// event, though its clock would have woken for them a little later.
+TEST(TimedBehaviour, AnEventComesAfterEveryTickDueBeforeIt) {
+    test::TestGame game(test::kShipOutline, test::kRockOutline, 1, WakePolicy::like_real_clock);
+    game.start_play();
+    platform::Timer& drawing = game.form->draw_particles_timer();
+    std::vector<Microseconds> ticks;
+    drawing.on_tick = [&ticks, &game] { ticks.push_back(game.form->scheduler().now_us()); };
+    // Due at 1040 ms; the clock would serve it with the tick at 1046.875 ms.
+    game.driver->advance_us(1041 * kMs);
+    ASSERT_EQ(ticks.size(), 25u);
+    EXPECT_EQ(ticks.back(), 1000 * kMs);
+
+    game.driver->key_down(platform::key::kLeft);
+    ASSERT_EQ(ticks.size(), 26u);
+    EXPECT_EQ(ticks.back(), 1040 * kMs);
+}
+
 } // namespace
