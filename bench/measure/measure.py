@@ -20,7 +20,7 @@ shows. Each program runs in its own Xvfb:
   names a file); the median of STARTUP_LAUNCHES launches, the floor's and the
   game's taking turns.
 - Timer fidelity: the Space-held game's frame ticks over the same play, from
-  the tick log the game writes when VOIDRIFT_TICK_LOG names a file.
+  the timing log the game writes when VOIDRIFT_TICK_LOG names a file.
 - The per-tick benchmark (bench/frame_tick_bench), when it is built.
 
 Usage: measure.py BUILD_DIR [--seconds N]. bench/measure/measure.sh builds
@@ -40,6 +40,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
+import timing_log  # noqa: E402
 from game_session import GameSession, frame_rate  # noqa: E402
 from polling import wait_for  # noqa: E402
 from x_display import XDisplay, start_child, stop_child  # noqa: E402
@@ -195,7 +196,7 @@ class Game:
     @contextlib.contextmanager
     def playing(self, scratch, held_key=None):
         """The game with its name confirmed, holding `held_key` if one is
-        given, logging its frame ticks."""
+        given, logging its timer ticks and keys."""
         tick_log = fresh_path(scratch, f"ticks_{held_key or 'none'}")
         game = self.session({"VOIDRIFT_TICK_LOG": tick_log})
         try:
@@ -221,9 +222,8 @@ class Player:
                                      (frame_rate(self.game.caption()) or 0) > 0)
 
     def ticks(self, stretch):
-        with open(self.tick_log) as file:
-            return [t for t in map(int, file.read().split())
-                    if stretch.start_ns <= t <= stretch.end_ns]
+        return [t for t in timing_log.ticks(timing_log.read(self.tick_log), "Update_craft_timer")
+                if stretch.start_ns <= t <= stretch.end_ns]
 
 
 def play_side_by_side(floor, game, scratch, seconds):

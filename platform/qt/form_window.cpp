@@ -36,7 +36,9 @@ FormWindow::FormWindow(Form& form)
     : form_(form),
       pacer_(display_frame_period(screen())),
       clock_(form.scheduler(), [this] { sync(); }),
-      key_forwarder_(form, [this](const std::function<void()>& handler) { deliver(handler); }) {
+      key_forwarder_(
+          form, [this](const std::function<void()>& handler) { deliver(handler); },
+          ask_for_detectable_auto_repeat()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
@@ -54,6 +56,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::start() {
+    log_timer_ticks(form_.scheduler());
     sync();
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
