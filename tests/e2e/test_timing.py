@@ -11,7 +11,7 @@ import timing_log
 from game_session import GameTestCase
 from polling import wait_for
 from timing_log import LEFT, SPACE
-from xtest import Keyboard
+from x_client import XClient
 
 TICK_MS = 15.625
 MS = 1_000_000  # nanoseconds
@@ -92,7 +92,7 @@ class TimingTest(GameTestCase):
 
     def test_a_tap_of_left_turns_once_per_tick_it_was_held(self):
         game, read_log = self.start_logged_game()
-        keyboard = Keyboard(game.display.name)
+        keyboard = XClient(game.display.name)
         self.addCleanup(keyboard.close)
         game.focus()
         for _ in range(TAP_ATTEMPTS):
