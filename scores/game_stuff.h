@@ -24,11 +24,10 @@ public:
     std::string save_high_score(const std::string& name, std::int16_t points);
 
     int score_count() const { return score_count_; }
-    // Indices 1..score_count hold the entries; index 0 is never filled.
-    const std::vector<Score_entry>& scores() const { return scores_; }
 
 private:
     int score_count_ = 0;
+    // Indices 1..score_count hold the entries; index 0 is never filled.
     std::vector<Score_entry> scores_{1};
     // Kept open after the save, as players' tools may expect the file to be
     // held until the next save or the end of the run.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/qt/deliver.h"
 
 class QWidget;
 class QLabel;
@@ -19,9 +20,6 @@ class QPushButton;
 class QSlider;
 
 namespace platform::qt {
-
-// Runs a model event handler as one event of the form.
-using Deliver = std::function<void(const std::function<void()>&)>;
 
 // A Qt widget standing for one control of the form, kept in step with it.
 // The widget belongs to its parent widget; the view only points at it.

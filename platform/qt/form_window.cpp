@@ -34,11 +34,10 @@ float to_twips(int pixels) {
 
 FormWindow::FormWindow(Form& form)
     : form_(form),
+      deliver_([this](const std::function<void()>& handler) { deliver(handler); }),
       pacer_(display_frame_period(screen())),
       clock_(form.scheduler(), [this] { sync(); }),
-      key_forwarder_(
-          form, [this](const std::function<void()>& handler) { deliver(handler); },
-          ask_for_detectable_auto_repeat()) {
+      key_forwarder_(form, deliver_, ask_for_detectable_auto_repeat()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
@@ -106,10 +105,9 @@ void FormWindow::sync() {
 void FormWindow::add_missing_views() {
     const std::vector<Control*>& controls = form_.controls();
     views_.resize(controls.size());
-    const Deliver deliverer = [this](const std::function<void()>& handler) { deliver(handler); };
     for (std::size_t index = 0; index < controls.size(); ++index) {
         Control& control = *controls[index];
-        if (views_[index] != nullptr || !shown(control)) {
+        if (views_[index] != nullptr || !control.shown()) {
             continue;
         }
         QWidget* parent = this;
@@ -119,7 +117,7 @@ void FormWindow::add_missing_views() {
                 throw std::logic_error("a control is laid out before the frame that holds it");
             }
         }
-        std::unique_ptr<ControlView> view = make_control_view(control, *parent, deliverer);
+        std::unique_ptr<ControlView> view = make_control_view(control, *parent, deliver_);
         stack_in_layout_order(index, view->widget());
         view_of_[&control] = view.get();
         if (auto* frame_view = dynamic_cast<FrameView*>(view.get())) {
@@ -127,10 +125,6 @@ void FormWindow::add_missing_views() {
         }
         views_[index] = std::move(view);
     }
-}
-
-bool FormWindow::shown(const Control& control) {
-    return control.Visible && (control.container == nullptr || shown(*control.container));
 }
 
 // Overlapping controls stack in the order the form laid them out, the later

@@ -12,6 +12,7 @@
 
 #include "platform/form.h"
 #include "platform/qt/control_views.h"
+#include "platform/qt/deliver.h"
 #include "platform/qt/destroyed_window_watch.h"
 #include "platform/qt/key_forwarder.h"
 #include "platform/qt/pixel_drawing.h"
@@ -58,7 +59,6 @@ protected:
 private:
     void sync();
     void add_missing_views();
-    static bool shown(const Control& control);
     void stack_in_layout_order(std::size_t index, QWidget& widget) const;
     void sync_drawing();
     void sync_focus();
@@ -75,6 +75,8 @@ private:
     std::optional<std::string> shown_caption_;
     std::optional<const TextBox*> shown_focus_;
     bool loaded_ = false;
+    // `deliver` as the views and the key forwarder are handed it.
+    const Deliver deliver_;
     RepaintPacer pacer_;
     SchedulerClock clock_;
     KeyForwarder key_forwarder_;

@@ -7,6 +7,7 @@
 
 #include "platform/form.h"
 #include "platform/qt/auto_repeat.h"
+#include "platform/qt/deliver.h"
 
 class QKeyEvent;
 
@@ -29,8 +30,6 @@ namespace platform::qt {
 // pair is a repeat and the release is dropped.
 class KeyForwarder : public QObject {
 public:
-    using Deliver = std::function<void(const std::function<void()>&)>;
-
     // How long a release waits for the press that would make it a repeat.
     static constexpr int kRepeatPairWaitMs = 10;
 
