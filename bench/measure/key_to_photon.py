@@ -33,7 +33,7 @@ from game_session import GameSession  # noqa: E402
 from x_client import XClient  # noqa: E402
 from x_display import XDisplay, start_child, stop_child  # noqa: E402
 
-TRIALS = 60
+TRIALS = 100
 TICK_S = 1 / 64
 # Half the side of the square watched around the craft: its 200-twip radius
 # and a little more.

@@ -2,7 +2,7 @@
 # Builds the game, the toolkit's floor (bench/baseline_window) and the
 # per-tick benchmark as run.sh builds the game, then measures them under Xvfb
 # with bench/measure/measure.py: the figures of docs/PERFORMANCE.md. Takes
-# about three minutes; extra arguments go to measure.py (e.g. --seconds 60).
+# about two minutes; extra arguments go to measure.py (e.g. --seconds 60).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
