@@ -5,7 +5,8 @@
 
 namespace platform {
 
-HeadlessDriver::HeadlessDriver(Form& form) : form_(form) {
+HeadlessDriver::HeadlessDriver(Form& form, WakePolicy wake_policy)
+    : form_(form), wake_policy_(wake_policy) {
     form_.show_message = [this](const std::string& text) { messages_.push_back(text); };
 }
 
@@ -22,7 +23,7 @@ void HeadlessDriver::advance_ms(std::int64_t milliseconds) {
 
 void HeadlessDriver::advance_us(Microseconds microseconds) {
     Scheduler& scheduler = form_.scheduler();
-    scheduler.advance_to(scheduler.now_us() + microseconds);
+    scheduler.advance_to(scheduler.now_us() + microseconds, wake_policy_);
 }
 
 Microseconds HeadlessDriver::now_us() const {
@@ -84,7 +85,12 @@ void HeadlessDriver::resize(float client_width, float client_height) {
 }
 
 void HeadlessDriver::dispatch(const std::function<void()>& handler) {
-    form_.scheduler().dispatch(handler);
+    // As the real window does, every tick already due runs before the event.
+    // Waking at every due instant leaves none; waking like the real clock
+    // may have left a timer due before the next clock tick.
+    Scheduler& scheduler = form_.scheduler();
+    scheduler.fire_due(scheduler.now_us());
+    scheduler.dispatch(handler);
 }
 
 int key_code_for(char character) {
