@@ -8,7 +8,6 @@
 #include "app/player_data_dir.h"
 #include "game/form1.h"
 #include "platform/qt/qt_driver.h"
-#include "platform/qt/timing_reports.h"
 
 int main(int argc, char** argv) {
     platform::qt::QtDriver driver(argc, argv);
@@ -31,6 +30,5 @@ int main(int argc, char** argv) {
             std::chrono::system_clock::now().time_since_epoch().count());
     };
     game::Form1 form(wall_clock(), wall_clock);
-    platform::qt::log_ticks(form.Update_craft_timer());
     return driver.run(form);
 }

@@ -37,7 +37,7 @@ FormWindow::FormWindow(Form& form)
       deliver_([this](const std::function<void()>& handler) { deliver(handler); }),
       pacer_(display_frame_period(screen())),
       clock_(form.scheduler(), [this] { sync(); }),
-      key_forwarder_(form, deliver_) {
+      key_forwarder_(form, deliver_, ask_for_detectable_auto_repeat()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
@@ -55,6 +55,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::start() {
+    log_timer_ticks(form_.scheduler());
     sync();
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));

@@ -13,6 +13,7 @@
 #include "platform/form.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/deliver.h"
+#include "platform/qt/destroyed_window_watch.h"
 #include "platform/qt/key_forwarder.h"
 #include "platform/qt/pixel_drawing.h"
 #include "platform/qt/repaint_pacer.h"
@@ -82,6 +83,7 @@ private:
     RepaintPacer pacer_;
     SchedulerClock clock_;
     KeyForwarder key_forwarder_;
+    DestroyedWindowWatch destroyed_window_watch_{*this};
 };
 
 } // namespace platform::qt

@@ -3,11 +3,12 @@
 #include <QKeyEvent>
 
 #include "platform/qt/key_codes.h"
+#include "platform/qt/timing_reports.h"
 
 namespace platform::qt {
 
-KeyForwarder::KeyForwarder(Form& form, Deliver deliver)
-    : form_(form), deliver_(std::move(deliver)) {
+KeyForwarder::KeyForwarder(Form& form, Deliver deliver, AutoRepeat auto_repeat)
+    : form_(form), deliver_(std::move(deliver)), auto_repeat_(auto_repeat) {
     release_timer_.setTimerType(Qt::PreciseTimer);
     release_timer_.setSingleShot(true);
     connect(&release_timer_, &QTimer::timeout, this, [this] { deliver_waiting_release(); });
@@ -33,7 +34,10 @@ void KeyForwarder::press(const QKeyEvent& event) {
     }
     const int code = form_key_code(event.key());
     const int shift = form_shift_state(event.modifiers());
-    deliver_([&] { form_.KeyDown(code, shift); });
+    deliver_([&] {
+        log_key(KeyAction::kDown, code);
+        form_.KeyDown(code, shift);
+    });
 }
 
 void KeyForwarder::release(const QKeyEvent& event) {
@@ -41,9 +45,21 @@ void KeyForwarder::release(const QKeyEvent& event) {
         return;
     }
     deliver_waiting_release();
-    waiting_release_ = Release{event.key(), event.timestamp(), form_key_code(event.key()),
-                               form_shift_state(event.modifiers())};
+    const Release release{event.key(), event.timestamp(), form_key_code(event.key()),
+                          form_shift_state(event.modifiers())};
+    if (auto_repeat_ == AutoRepeat::kPressesOnly) {
+        deliver_release(release);
+        return;
+    }
+    waiting_release_ = release;
     release_timer_.start(kRepeatPairWaitMs);
+}
+
+void KeyForwarder::deliver_release(const Release& release) {
+    deliver_([&] {
+        log_key(KeyAction::kUp, release.code);
+        form_.KeyUp(release.code, release.shift);
+    });
 }
 
 void KeyForwarder::deliver_waiting_release() {
@@ -53,7 +69,7 @@ void KeyForwarder::deliver_waiting_release() {
     release_timer_.stop();
     const Release release = *waiting_release_;
     waiting_release_.reset();
-    deliver_([&] { form_.KeyUp(release.code, release.shift); });
+    deliver_release(release);
 }
 
 } // namespace platform::qt
