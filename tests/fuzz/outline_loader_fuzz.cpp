@@ -76,7 +76,8 @@ void check_parse(std::string_view text) {
 }
 
 // What start-up makes of one outline file: the records it reads, and
-// whether a message box tells the player the file was too long or broken.
+// whether a message box tells the player the file was too long, broken or
+// held no outline at all.
 struct ExpectedOutline {
     std::vector<world::Outline_segment> records;
     std::size_t messages;
@@ -87,7 +88,8 @@ ExpectedOutline expected_outline(std::string_view text) {
         return {{}, 1};
     }
     game::OutlineParse parse = game::parse_outline(text);
-    return {std::move(parse.records), parse.problem.empty() ? 0U : 1U};
+    const bool reported = !parse.problem.empty() || parse.records.empty();
+    return {std::move(parse.records), reported ? 1U : 0U};
 }
 
 void expect_outline(const world::Space_object& object,
