@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/journal/recorder.h"
+
 namespace platform {
 
 Timer::Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabled)
@@ -77,11 +79,15 @@ void Scheduler::fire_due(Microseconds now) {
         return;
     }
     now_us_ = std::max(now_us_, now);
+    if (recorder_ != nullptr) {
+        recorder_->record(journal::Entry{.kind = journal::Kind::Wake, .at = now_us_});
+    }
     for (Timer* timer : timers_) {
         if (!timer->enabled_ || timer->due_us_ > now_us_) {
             continue;
         }
         const Microseconds due = timer->due_us_;
+        ++timer->ticks_;
         if (timer->on_tick) {
             dispatch(timer->on_tick);
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/form_input.h"
 
 namespace platform {
 
@@ -51,9 +52,8 @@ public:
     const std::vector<std::string>& messages() const { return messages_; }
 
 private:
-    void dispatch(const std::function<void()>& handler);
-
     Form& form_;
+    FormInput input_;
     std::vector<std::string> messages_;
 };
 
