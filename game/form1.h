@@ -29,6 +29,7 @@ public:
     void Resize() override;
     void KeyDown(int key_code, int shift) override;
     void KeyUp(int key_code, int shift) override;
+    void add_world_to(platform::journal::Checksum& checksum) const override;
 
     // The readout of points and lives, redrawn after every change.
     void redraw_points();

@@ -23,12 +23,16 @@ public:
     // when the file could not be written, or empty text when it was.
     std::string save_high_score(const std::string& name, std::int16_t points);
 
+    // A replay keeps the list but leaves the player's score file alone.
+    void keep_off_disk() { writes_file_ = false; }
+
     int score_count() const { return score_count_; }
     // Indices 1..score_count hold the entries; index 0 is never filled.
     const std::vector<Score_entry>& scores() const { return scores_; }
 
 private:
     int score_count_ = 0;
+    bool writes_file_ = true;
     std::vector<Score_entry> scores_{1};
     // Kept open after the save, as players' tools may expect the file to be
     // held until the next save or the end of the run.

@@ -32,11 +32,13 @@ float to_twips(int pixels) {
 
 } // namespace
 
-FormWindow::FormWindow(Form& form)
+FormWindow::FormWindow(Form& form, Mode mode)
     : form_(form),
+      mode_(mode),
       pacer_(display_frame_period(screen())),
       clock_(form.scheduler(), [this] { sync(); }),
-      key_forwarder_(form, [this](const std::function<void()>& handler) { deliver(handler); }) {
+      input_(form, [this](const std::function<void()>& handler) { deliver(handler); }),
+      key_forwarder_(input_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
@@ -59,11 +61,14 @@ void FormWindow::start() {
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
     move(screen()->availableGeometry().center() - rect().center());
     show();
-    windowHandle()->installEventFilter(&key_forwarder_);
     activateWindow();
-    deliver([this] { form_.Load(); });
+    if (mode_ == Mode::Playback) {
+        return;
+    }
+    windowHandle()->installEventFilter(&key_forwarder_);
+    input_.load();
     loaded_ = true;
-    deliver([this] { form_.Resize(); });
+    input_.resize();
 }
 
 void FormWindow::deliver(const std::function<void()>& handler) {
@@ -71,10 +76,14 @@ void FormWindow::deliver(const std::function<void()>& handler) {
     if (scheduler.dispatching()) {
         return;
     }
-    clock_.catch_up();
+    if (mode_ == Mode::Play) {
+        clock_.catch_up();
+    }
     scheduler.dispatch(handler);
     sync();
-    clock_.rearm();
+    if (mode_ == Mode::Play) {
+        clock_.rearm();
+    }
 }
 
 QWidget* FormWindow::widget_for(const Control& control) const {
@@ -83,6 +92,9 @@ QWidget* FormWindow::widget_for(const Control& control) const {
 }
 
 void FormWindow::sync() {
+    if (mode_ == Mode::Playback) {
+        follow_model_size();
+    }
     add_missing_views();
     for (const std::unique_ptr<ControlView>& view : views_) {
         if (view != nullptr) {
@@ -103,7 +115,6 @@ void FormWindow::sync() {
 void FormWindow::add_missing_views() {
     const std::vector<Control*>& controls = form_.controls();
     views_.resize(controls.size());
-    const Deliver deliverer = [this](const std::function<void()>& handler) { deliver(handler); };
     for (std::size_t index = 0; index < controls.size(); ++index) {
         Control& control = *controls[index];
         if (views_[index] != nullptr || !shown(control)) {
@@ -116,7 +127,7 @@ void FormWindow::add_missing_views() {
                 throw std::logic_error("a control is laid out before the frame that holds it");
             }
         }
-        std::unique_ptr<ControlView> view = make_control_view(control, *parent, deliverer);
+        std::unique_ptr<ControlView> view = make_control_view(control, *parent, input_);
         stack_in_layout_order(index, view->widget());
         view_of_[&control] = view.get();
         if (auto* frame_view = dynamic_cast<FrameView*>(view.get())) {
@@ -180,6 +191,9 @@ void FormWindow::sync_focus() {
 }
 
 void FormWindow::report_size() {
+    if (mode_ == Mode::Playback) {
+        return;
+    }
     const QRect outer = frameGeometry();
     const float client_width = to_twips(width());
     const float client_height = to_twips(height());
@@ -191,7 +205,19 @@ void FormWindow::report_size() {
     }
     form_.set_size(client_width, client_height, outer_width, outer_height);
     if (loaded_) {
-        deliver([this] { form_.Resize(); });
+        input_.resize();
+    }
+}
+
+// A demo gives the form the sizes it was recorded at; the window takes them
+// on, so the picture is laid out as it was, whatever this screen allows.
+void FormWindow::follow_model_size() {
+    if (form_.client_width() <= 0 || form_.client_height() <= 0) {
+        return;
+    }
+    const QSize recorded(to_pixels(form_.client_width()), to_pixels(form_.client_height()));
+    if (size() != recorded) {
+        resize(recorded);
     }
 }
 

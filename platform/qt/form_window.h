@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/form_input.h"
 #include "platform/qt/control_views.h"
 #include "platform/qt/key_forwarder.h"
 #include "platform/qt/pixel_drawing.h"
@@ -30,14 +31,27 @@ public:
     static constexpr float kClientWidthTwips = 10185;
     static constexpr float kClientHeightTwips = 7275;
 
-    explicit FormWindow(Form& form);
+    // Play: the player's input and the real clock drive the form. Playback:
+    // a demo drives it (see DemoPlayback); the window shows the form at the
+    // recorded sizes and neither its clock nor its own size reach the form.
+    enum class Mode { Play, Playback };
+
+    explicit FormWindow(Form& form, Mode mode = Mode::Play);
     ~FormWindow() override;
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Shows the window centred on the screen, then runs the form's Load and
-    // Resize events. The event loop does the rest.
+    // Shows the window centred on the screen, then, in play, runs the form's
+    // Load and Resize events. The event loop does the rest.
     void start();
+
+    Form& form() const { return form_; }
+    // Where the drivers' input enters the form.
+    FormInput& input() { return input_; }
+
+    // Brings the window in line with the model; a playback calls it after
+    // every step of the demo.
+    void sync();
 
     // Runs `handler` as one event of the form, then brings the window in line
     // with the model. Dropped while another handler runs (a modal message box
@@ -55,7 +69,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void sync();
     void add_missing_views();
     static bool shown(const Control& control);
     void stack_in_layout_order(std::size_t index, QWidget& widget) const;
@@ -63,8 +76,10 @@ private:
     void sync_focus();
     void report_size();
     void show_message(const std::string& text);
+    void follow_model_size();
 
     Form& form_;
+    Mode mode_;
     // One entry per control of the form, empty until the control is shown.
     std::vector<std::unique_ptr<ControlView>> views_;
     std::unordered_map<const Control*, ControlView*> view_of_;
@@ -76,6 +91,7 @@ private:
     bool loaded_ = false;
     RepaintPacer pacer_;
     SchedulerClock clock_;
+    FormInput input_;
     KeyForwarder key_forwarder_;
 };
 

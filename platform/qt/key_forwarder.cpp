@@ -6,8 +6,7 @@
 
 namespace platform::qt {
 
-KeyForwarder::KeyForwarder(Form& form, Deliver deliver)
-    : form_(form), deliver_(std::move(deliver)) {
+KeyForwarder::KeyForwarder(FormInput& input) : input_(input) {
     release_timer_.setTimerType(Qt::PreciseTimer);
     release_timer_.setSingleShot(true);
     connect(&release_timer_, &QTimer::timeout, this, [this] { deliver_waiting_release(); });
@@ -33,7 +32,7 @@ void KeyForwarder::press(const QKeyEvent& event) {
     }
     const int code = form_key_code(event.key());
     const int shift = form_shift_state(event.modifiers());
-    deliver_([&] { form_.KeyDown(code, shift); });
+    input_.key_down(code, shift);
 }
 
 void KeyForwarder::release(const QKeyEvent& event) {
@@ -53,7 +52,7 @@ void KeyForwarder::deliver_waiting_release() {
     release_timer_.stop();
     const Release release = *waiting_release_;
     waiting_release_.reset();
-    deliver_([&] { form_.KeyUp(release.code, release.shift); });
+    input_.key_up(release.code, release.shift);
 }
 
 } // namespace platform::qt

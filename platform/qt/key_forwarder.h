@@ -2,10 +2,9 @@
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 #include <optional>
 
-#include "platform/form.h"
+#include "platform/form_input.h"
 
 class QKeyEvent;
 
@@ -26,12 +25,10 @@ namespace platform::qt {
 // pair is a repeat and the release is dropped.
 class KeyForwarder : public QObject {
 public:
-    using Deliver = std::function<void(const std::function<void()>&)>;
-
     // How long a release waits for the press that would make it a repeat.
     static constexpr int kRepeatPairWaitMs = 10;
 
-    KeyForwarder(Form& form, Deliver deliver);
+    explicit KeyForwarder(FormInput& input);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,8 +45,7 @@ private:
     void release(const QKeyEvent& event);
     void deliver_waiting_release();
 
-    Form& form_;
-    Deliver deliver_;
+    FormInput& input_;
     std::optional<Release> waiting_release_;
     QTimer release_timer_;
 };

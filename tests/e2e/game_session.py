@@ -30,9 +30,10 @@ def frame_rate(caption):
 class GameSession:
     """Starts `binary` with the shipped outline files from `data_dir`, and
     any file of `files` (name to bytes) put in or replacing them, with the
-    variables of `environment` added to its environment."""
+    variables of `environment` added to its environment and `arguments` on
+    its command line."""
 
-    def __init__(self, binary, data_dir, files=None, environment=None):
+    def __init__(self, binary, data_dir, files=None, environment=None, arguments=()):
         self.workdir = tempfile.mkdtemp(prefix="voidrift-e2e-")
         self.display = None
         self.process = None
@@ -51,7 +52,8 @@ class GameSession:
             self.env.update(environment or {})
             self._log = open(os.path.join(self.workdir, "voidrift.log"), "wb")
             self.launched_ns = time.monotonic_ns()
-            self.process = start_child([os.path.abspath(binary)], cwd=self.workdir, env=self.env,
+            self.process = start_child([os.path.abspath(binary), *arguments], cwd=self.workdir,
+                                       env=self.env,
                                        stdout=self._log, stderr=subprocess.STDOUT)
         except Exception:
             self.close()
