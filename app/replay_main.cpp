@@ -4,30 +4,7 @@
 
 #include <iostream>
 
-#include "app/demo_report.h"
-#include "game/form1.h"
-#include "platform/form_input.h"
-#include "platform/journal/demo_player.h"
-
-namespace {
-
-// Exit statuses.
-constexpr int kReplayedExactly = 0;
-constexpr int kWentApart = 1;
-constexpr int kBadDemo = 2;
-constexpr int kCutOff = 3;
-
-int exit_status(const platform::journal::DemoPlayer& player) {
-    if (!player.problem().empty()) {
-        return kBadDemo;
-    }
-    if (!player.parting().empty()) {
-        return kWentApart;
-    }
-    return player.cut_off().empty() ? kReplayedExactly : kCutOff;
-}
-
-} // namespace
+#include "app/headless_replay.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -35,20 +12,5 @@ int main(int argc, char** argv) {
                      "Replays a demo recorded with voidrift --record DEMO, with no window.\n";
         return kBadDemo;
     }
-    platform::journal::DemoRead read = platform::journal::read_demo(argv[1]);
-    if (!read.error.empty()) {
-        std::cerr << read.error << '\n';
-        return kBadDemo;
-    }
-    platform::journal::DemoPlayer player(std::move(read.demo));
-    game::Form1 form(player.seed(), player.clock());
-    form.game_stuff.keep_off_disk();
-    form.show_message = [](const std::string& text) { std::cout << "message: " << text << '\n'; };
-    platform::FormInput input(form, [&form](const std::function<void()>& handler) {
-        form.scheduler().dispatch(handler);
-    });
-    player.attach(form, input);
-    player.play_to_end();
-    std::cout << game_summary(form) << replay_verdict(player);
-    return exit_status(player);
+    return replay_headless(argv[1], std::cout, std::cerr);
 }

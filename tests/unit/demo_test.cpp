@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/demo_report.h"
+#include "app/headless_replay.h"
+#include "game/form1.h"
+#include "platform/headless/headless_driver.h"
+#include "platform/journal/demo_recorder.h"
+#include "tests/unit/test_game.h"
+
+namespace {
+
+using namespace platform::key;
+
+constexpr std::uint64_t kSeed = 20261217;
+
+// A game recorded on the headless driver, its random generator reading the
+// virtual clock, into a demo in a scratch directory.
+class RecordedGame {
+public:
+    RecordedGame()
+        : recorder_(demo_path(), kSeed),
+          form_(kSeed, recorder_.recording([this] {
+              return static_cast<std::uint64_t>(form_.scheduler().now_us());
+          })),
+          driver_(form_) {
+        directory_.write("ship.txt", test::kShipOutline);
+        directory_.write("asteroid.txt", test::kRockOutline);
+        recorder_.attach(form_);
+        driver_.start();
+    }
+
+    // Name, fire while turning and thrusting, a hyperspace jump, the options
+    // menu with the slider, a resize, and a small window until game over.
+    void play_to_game_over() {
+        driver_.type_text(form_.start_screen.Name_box, "Zoe");
+        driver_.click(form_.start_screen.Command5);
+        driver_.key_down(kSpace);
+        driver_.key_down(kLeft);
+        driver_.advance_ms(3000);
+        driver_.press(kEnter);
+        driver_.key_down(kUp);
+        driver_.advance_ms(700);
+        driver_.key_up(kUp);
+        driver_.press(kEscape);
+        driver_.click(form_.options.Command1);
+        driver_.move_slider(form_.options.Turn_sensitivity, 40);
+        driver_.click(form_.options.Command3);
+        driver_.click(form_.options.Command4);
+        driver_.advance_ms(1500);
+        driver_.resize(1500, 1200);
+        for (int second = 0; second < 120 && form_.game_over == game::kFalse; ++second) {
+            driver_.advance_ms(1000);
+        }
+        driver_.advance_ms(500);
+        recorder_.finish();
+    }
+
+    const test::ScratchDirectory& directory() const { return directory_; }
+    std::string demo_path() const { return (directory_.path() / "game.demo").string(); }
+    std::string demo_text() const { return directory_.read("game.demo"); }
+    void write_demo(const std::string& text) const { directory_.write("game.demo", text); }
+    game::Form1& form() { return form_; }
+
+private:
+    test::ScratchDirectory directory_;
+    platform::journal::DemoRecorder recorder_;
+    game::Form1 form_;
+    platform::HeadlessDriver driver_;
+};
+
+struct Replay {
+    int status;
+    std::string out;
+    std::string errors;
+};
+
+Replay replay(const std::string& path) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int status = replay_headless(path, out, errors);
+    return Replay{status, out.str(), errors.str()};
+}
+
+TEST(DemoRoundTrip, AGameReplaysToTheSameWorldAndScoreLine) {
+    RecordedGame game;
+    game.play_to_game_over();
+    ASSERT_EQ(game.form().game_over, game::kTrue);
+    ASSERT_GT(game.form().points, 0);
+
+    const Replay replayed = replay(game.demo_path());
+    EXPECT_EQ(replayed.status, kReplayedExactly) << replayed.out << replayed.errors;
+    EXPECT_EQ(replayed.out.substr(0, replayed.out.find("checks matched")),
+              game_summary(game.form()));
+    EXPECT_NE(replayed.out.find("replayed exactly"), std::string::npos);
+}
+
+TEST(DemoRoundTrip, AReplayLeavesTheScoreFileAlone) {
+    RecordedGame game;
+    game.play_to_game_over();
+    const std::filesystem::path score_file = game.directory().path() / "highscores.txt";
+    ASSERT_TRUE(std::filesystem::remove(score_file));
+
+    EXPECT_EQ(replay(game.demo_path()).status, kReplayedExactly);
+    EXPECT_FALSE(std::filesystem::exists(score_file));
+}
+
+// One key changed: the world the replay reaches is not the recorded one,
+// and the replay says where it first went apart.
+TEST(DemoRoundTrip, ADemoEditedByOneEventGoesApart) {
+    RecordedGame game;
+    game.play_to_game_over();
+    const std::string text = game.demo_text();
+    const std::string left_to_right =
+        std::regex_replace(text, std::regex("(\\nkey-down [0-9]+) 37 0\\n"), "$1 39 0\n",
+                           std::regex_constants::format_first_only);
+    ASSERT_NE(left_to_right, text);
+    game.write_demo(left_to_right);
+
+    const Replay replayed = replay(game.demo_path());
+    EXPECT_EQ(replayed.status, kWentApart) << replayed.out;
+    EXPECT_NE(replayed.out.find("went apart at "), std::string::npos) << replayed.out;
+}
+
+// A recording killed at any point keeps every whole line before it; the
+// replay plays them and says where the demo stops.
+TEST(DemoRoundTrip, ADemoCutOffReplaysUpToItsLastWholeLine) {
+    RecordedGame game;
+    game.play_to_game_over();
+    const std::string text = game.demo_text();
+    for (const double share : {0.3, 0.6, 0.95}) {
+        const std::size_t cut = static_cast<std::size_t>(static_cast<double>(text.size()) * share);
+        const std::size_t whole_lines =
+            static_cast<std::size_t>(std::count(text.begin(), text.begin() + cut, '\n'));
+        game.write_demo(text.substr(0, cut));
+
+        const Replay replayed = replay(game.demo_path());
+        EXPECT_EQ(replayed.status, kCutOff) << replayed.out << replayed.errors;
+        EXPECT_NE(replayed.out.find("stops after line " + std::to_string(whole_lines)),
+                  std::string::npos)
+            << replayed.out;
+    }
+}
+
+struct BadDemo {
+    const char* name;
+    std::string text;
+    std::string message;
+    int status;
+};
+
+// The head of a good demo: header, seed and sizes.
+const std::string kHead = "voidrift-demo 1\nseed 1\nsize 0 10185 7275 10305 7725\n";
+
+class BadDemos : public ::testing::TestWithParam<BadDemo> {};
+
+TEST_P(BadDemos, AreRefusedWithTheFileTheLineAndTheFault) {
+    test::ScratchDirectory directory;
+    directory.write("bad.demo", GetParam().text);
+    const Replay replayed = replay("bad.demo");
+    EXPECT_EQ(replayed.status, GetParam().status);
+    EXPECT_NE(replayed.errors.find(GetParam().message), std::string::npos)
+        << "message: " << replayed.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadDemos,
+    ::testing::Values(
+        BadDemo{"Empty", "", "bad.demo:1: empty file, not a demo", kBadDemo},
+        BadDemo{"OtherFormat", "P3 1 1\n255\n", "bad.demo:1: not a demo", kBadDemo},
+        BadDemo{"NewerVersion", "voidrift-demo 2\nseed 1\n",
+                "bad.demo:1: version 2 of the demo format is unknown", kBadDemo},
+        BadDemo{"NoSeed", "voidrift-demo 1\nwake 0\n",
+                "bad.demo:2: the second line must give the seed", kBadDemo},
+        BadDemo{"UnknownEntry", kHead + "jump 20 4\n", "bad.demo:4: unknown entry \"jump\"",
+                kBadDemo},
+        BadDemo{"Garbage", kHead + "wake 1x\n",
+                "bad.demo:4: field 1 of \"wake\" is missing or malformed", kBadDemo},
+        BadDemo{"MissingField", kHead + "key-down 40 32\n",
+                "bad.demo:4: field 3 of \"key-down\" is missing or malformed", kBadDemo},
+        BadDemo{"TrailingText", kHead + "wake 40 41\n", "bad.demo:4: text after the last field",
+                kBadDemo},
+        BadDemo{"BrokenEscape", kHead + "message 0 \"a\\q\"\n",
+                "bad.demo:4: field 2 of \"message\" is missing or malformed", kBadDemo},
+        BadDemo{"OutOfOrder", kHead + "wake 31250\nwake 15625\n",
+                "bad.demo:5: out of order: instant 15625 comes before 31250", kBadDemo},
+        BadDemo{"AfterTheEnd", kHead + "end 0 1\nwake 0\n",
+                "bad.demo:5: an entry after the end line", kBadDemo},
+        BadDemo{"SecondSeed", kHead + "seed 2\n", "bad.demo:4: a second seed", kBadDemo},
+        BadDemo{"CutInTheHeader", "voidrift-de",
+                "bad.demo:1: the demo stops inside its first lines", kBadDemo},
+        BadDemo{"ClickOnNoControl", kHead + "click 0 9999\n",
+                "bad.demo: line 4: control 9999 is not a button", kBadDemo}),
+    [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
+
+TEST(BadDemoFiles, AMissingDemoIsNamedWithTheSystemsReason) {
+    test::ScratchDirectory directory;
+    const Replay replayed = replay("gone.demo");
+    EXPECT_EQ(replayed.status, kBadDemo);
+    EXPECT_EQ(replayed.errors, "gone.demo: No such file or directory\n");
+}
+
+} // namespace
