@@ -60,23 +60,19 @@ void DemoPlayer::step() {
             form_->set_size(entry.sizes[0], entry.sizes[1], entry.sizes[2], entry.sizes[3]);
             break;
         case Kind::Wake: form_->scheduler().fire_due(entry.at); break;
-        case Kind::Load:
-        case Kind::Resize:
-        case Kind::KeyDown:
-        case Kind::KeyUp:
-        case Kind::Click:
-        case Kind::Text:
-        case Kind::Slider:
-            if (std::string problem = input_->replay(entry); !problem.empty()) {
-                problem_ = "line " + std::to_string(entry.line) + ": " + problem;
-            }
-            break;
         case Kind::Clock: ++clock_readings_passed_; break;
         case Kind::Check:
         case Kind::End: compare(entry); break;
         // Files and message boxes are the game's doing: the replay answers
         // the reads and shows the boxes as the game asks.
-        default: break;
+        default:
+            if (!is_input(entry.kind)) {
+                break;
+            }
+            if (std::string problem = input_->replay(entry); !problem.empty()) {
+                problem_ = "line " + std::to_string(entry.line) + ": " + problem;
+            }
+            break;
     }
 }
 

@@ -50,6 +50,7 @@ DemoRead parse_demo(std::string_view text, const std::string& name) {
     }
     int line_number = 0;
     bool ended = false;
+    bool loaded = false;
     Microseconds latest = 0;
     while (!text.empty()) {
         ++line_number;
@@ -98,6 +99,14 @@ DemoRead parse_demo(std::string_view text, const std::string& name) {
             }
             latest = entry.at;
         }
+        // The game sets itself up in Load: no handler may run before it.
+        if (entry.kind == Kind::Load && loaded) {
+            return fail(line_number, "a second load event");
+        }
+        if (is_input(entry.kind) && entry.kind != Kind::Load && !loaded) {
+            return fail(line_number, "input before the form's load event");
+        }
+        loaded = loaded || entry.kind == Kind::Load;
         ended = entry.kind == Kind::End;
         demo.entries.push_back(std::move(entry));
     }

@@ -16,18 +16,7 @@ namespace {
 // others (files read, clock readings, message boxes) happen inside the
 // game's handlers, which a replay runs whole.
 bool is_driven(Kind kind) {
-    switch (kind) {
-        case Kind::Size:
-        case Kind::Wake:
-        case Kind::Load:
-        case Kind::Resize:
-        case Kind::KeyDown:
-        case Kind::KeyUp:
-        case Kind::Click:
-        case Kind::Text:
-        case Kind::Slider: return true;
-        default: return false;
-    }
+    return kind == Kind::Size || kind == Kind::Wake || is_input(kind);
 }
 
 } // namespace

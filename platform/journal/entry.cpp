@@ -168,6 +168,19 @@ bool is_timed(Kind kind) {
     return layout_of(kind).fields.front() == 'T';
 }
 
+bool is_input(Kind kind) {
+    switch (kind) {
+        case Kind::Load:
+        case Kind::Resize:
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+        case Kind::Click:
+        case Kind::Text:
+        case Kind::Slider: return true;
+        default: return false;
+    }
+}
+
 std::string format_entry(const Entry& entry) {
     const Layout& layout = layout_of(entry.kind);
     std::string line(layout.keyword);

@@ -51,6 +51,10 @@ struct Entry {
 // Whether entries of this kind carry an instant; those must never go back.
 bool is_timed(Kind kind);
 
+// Whether entries of this kind are input a driver hands the form's event
+// handlers: Load, Resize, keys, clicks, typing and slider moves.
+bool is_input(Kind kind);
+
 // The line for `entry`, without its line break.
 std::string format_entry(const Entry& entry);
 

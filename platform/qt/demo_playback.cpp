@@ -55,9 +55,6 @@ bool DemoPlayback::eventFilter(QObject* /*watched*/, QEvent* event) {
 }
 
 void DemoPlayback::play_due() {
-    if (window_.isHidden()) {
-        return;
-    }
     if (!player_.finished() && window_.form().scheduler().dispatching()) {
         step_timer_.start(kRetryWhileBusyMs);
         return;

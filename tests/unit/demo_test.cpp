@@ -194,8 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadDemo{"SecondSeed", kHead + "seed 2\n", "bad.demo:4: a second seed", kBadDemo},
         BadDemo{"CutInTheHeader", "voidrift-de",
                 "bad.demo:1: the demo stops inside its first lines", kBadDemo},
-        BadDemo{"ClickOnNoControl", kHead + "click 0 9999\n",
-                "bad.demo: line 4: control 9999 is not a button", kBadDemo}),
+        BadDemo{"KeyBeforeLoad", kHead + "key-down 0 13 0\n",
+                "bad.demo:4: input before the form's load event", kBadDemo},
+        BadDemo{"SecondLoad", kHead + "load 0\nload 0\n", "bad.demo:5: a second load event",
+                kBadDemo},
+        BadDemo{"ClickOnNoControl", kHead + "load 0\nclick 0 9999\n",
+                "bad.demo: line 5: control 9999 is not a button", kBadDemo}),
     [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
 
 TEST(BadDemoFiles, AMissingDemoIsNamedWithTheSystemsReason) {
