@@ -4,14 +4,15 @@
 
 #include "platform/journal/world_checksum.h"
 
-std::string game_summary(const game::Form1& form) {
+std::string game_summary(game::Form1& form) {
+    const world::World& world = form.world();
     std::ostringstream summary;
-    summary << "points: " << form.points << '\n'
-            << "lives: " << form.lives << '\n'
-            << "frames: " << form.Update_craft_timer.ticks() << '\n'
+    summary << "points: " << world.points << '\n'
+            << "lives: " << world.lives << '\n'
+            << "frames: " << form.Update_craft_timer().ticks() << '\n'
             << "checksum: " << std::hex << platform::journal::world_checksum(form) << std::dec
             << '\n'
-            << "score line: " << scores::score_line(form.game_stuff.scores()) << '\n';
+            << "score line: " << form.game_stuff().saved_line() << '\n';
     return summary.str();
 }
 

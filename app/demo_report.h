@@ -9,7 +9,7 @@
 // played, the world's checksum and the line the score file holds (or would
 // hold, in a replay). A recording prints it at the end and a replay prints
 // it again, so the two can be compared line by line.
-std::string game_summary(const game::Form1& form);
+std::string game_summary(game::Form1& form);
 
 // How a replay went: the checks that matched, then where it went apart or
 // where the demo was cut off, or that it replayed exactly.

@@ -27,7 +27,7 @@ int replay_headless(const std::string& path, std::ostream& out, std::ostream& er
     }
     platform::journal::DemoPlayer player(std::move(read.demo));
     game::Form1 form(player.seed(), player.clock());
-    form.game_stuff.keep_off_disk();
+    form.keep_scores_off_disk();
     form.show_message = [&out](const std::string& text) { out << "message: " << text << '\n'; };
     platform::FormInput input(form, [&form](const std::function<void()>& handler) {
         form.scheduler().dispatch(handler);

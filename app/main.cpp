@@ -43,7 +43,7 @@ std::uint64_t wall_clock() {
 
 int play(platform::qt::QtDriver& driver) {
     game::Form1 form(wall_clock(), wall_clock);
-    platform::qt::log_ticks(form.Update_craft_timer);
+    platform::qt::log_ticks(form.Update_craft_timer());
     return driver.run(form);
 }
 
@@ -55,7 +55,7 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
         return 2;
     }
     game::Form1 form(seed, recorder.recording(wall_clock));
-    platform::qt::log_ticks(form.Update_craft_timer);
+    platform::qt::log_ticks(form.Update_craft_timer());
     recorder.attach(form);
     const int status = driver.run(form);
     recorder.finish();
@@ -75,7 +75,7 @@ int replay(platform::qt::QtDriver& driver, const std::string& path) {
     }
     platform::journal::DemoPlayer player(std::move(read.demo));
     game::Form1 form(player.seed(), player.clock());
-    form.game_stuff.keep_off_disk();
+    form.keep_scores_off_disk();
     return driver.play(form, player, [&] {
         std::cout << game_summary(form) << replay_verdict(player) << "playback finished"
                   << std::endl;

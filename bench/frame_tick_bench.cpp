@@ -32,8 +32,8 @@ std::string sixteen_segment_rock() {
 }
 
 bool clear_of_rocks(const game::Form1& form, int x, int y) {
-    for (int j = 1; j <= form.rock_count; ++j) {
-        const game::Space_object& rock = form.objects[static_cast<std::size_t>(j)];
+    for (int j = 1; j <= form.world().rock_count; ++j) {
+        const world::Space_object& rock = form.world().objects[static_cast<std::size_t>(j)];
         if (std::hypot(x - rock.x, y - rock.y) <= kClearOfRocks) {
             return false;
         }
@@ -50,8 +50,9 @@ void launch_particles(game::Form1& form) {
             if (!clear_of_rocks(form, x, y)) {
                 continue;
             }
-            const game::Form1::ClaimedSlot slot = form.claim_particle_slot();
-            game::Particle& particle = form.particles[static_cast<std::size_t>(slot.index)];
+            const world::World::ClaimedSlot slot = form.world().claim_particle_slot();
+            world::Particle& particle =
+                form.world().particles[static_cast<std::size_t>(slot.index)];
             const double heading = placed * 37.0;
             particle.x = static_cast<std::int16_t>(x);
             particle.y = static_cast<std::int16_t>(y);
@@ -60,7 +61,7 @@ void launch_particles(game::Form1& form) {
             particle.red = particle.green = particle.blue = 255;
             particle.life = 170;
             particle.decay = 1;
-            particle.active = game::kTrue;
+            particle.active = world::kTrue;
             ++placed;
         }
     }
@@ -68,22 +69,22 @@ void launch_particles(game::Form1& form) {
 
 int live_particles(const game::Form1& form) {
     return static_cast<int>(
-        std::count_if(form.particles.begin(), form.particles.end(),
-                      [](const game::Particle& particle) { return particle.active != 0; }));
+        std::count_if(form.world().particles.begin(), form.world().particles.end(),
+                      [](const world::Particle& particle) { return particle.active != 0; }));
 }
 
 // What a tick without hits changes: where things are and how rocks are turned.
 struct Motion {
-    std::vector<game::Particle> particles;
-    std::vector<game::Space_object> objects;
+    std::vector<world::Particle> particles;
+    std::vector<world::Space_object> objects;
 };
 
 void restore(game::Form1& form, const Motion& start) {
-    std::copy(start.particles.begin(), start.particles.end(), form.particles.begin());
+    std::copy(start.particles.begin(), start.particles.end(), form.world().particles.begin());
     for (std::size_t i = 0; i < start.objects.size(); ++i) {
-        form.objects[i].x = start.objects[i].x;
-        form.objects[i].y = start.objects[i].y;
-        form.objects[i].angle = start.objects[i].angle;
+        form.world().objects[i].x = start.objects[i].x;
+        form.world().objects[i].y = start.objects[i].y;
+        form.world().objects[i].angle = start.objects[i].angle;
     }
 }
 
@@ -95,11 +96,12 @@ void BM_FrameTick(benchmark::State& state) {
     game.start_play();
     game::Form1& form = *game.form;
     launch_particles(form);
-    const Motion start{form.particles, form.objects};
+    const Motion start{form.world().particles, form.world().objects};
 
     form.update_particles();
     form.update_objects();
-    if (live_particles(form) != kLiveParticles || form.points != 0 || form.lives != 3) {
+    if (live_particles(form) != kLiveParticles || form.world().points != 0 ||
+        form.world().lives != 3) {
         state.SkipWithError("the benchmark's tick hit something; the workload would change");
         return;
     }
@@ -112,7 +114,7 @@ void BM_FrameTick(benchmark::State& state) {
     }
 
     state.counters["live_particles"] = live_particles(form);
-    state.counters["rock_segments"] = form.objects[1].segment_count;
+    state.counters["rock_segments"] = form.world().objects[1].segment_count;
     // Seconds per tick over the budget: the share of a frame a tick takes,
     // printed with SI prefixes (900u is 0.09 %).
     state.counters["budget_fraction"] =

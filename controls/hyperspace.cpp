@@ -6,15 +6,12 @@
 
 namespace controls {
 
-Hyperspace::Hyperspace(platform::Form& form, std::vector<game::Space_object>& objects,
-                       const game::Boolean& paused, maths::Random& random)
+Hyperspace::Hyperspace(platform::Form& form, world::World& world)
     : Hyperspace_recharge(form.scheduler(), "Hyperspace_recharge", 1000, false),
       Flash_timer(form.scheduler(), "Flash_timer", 300, false),
       Flash_hyper_indicator(form.scheduler(), "Flash_hyper_indicator", 1000, false),
       form_(form),
-      objects_(objects),
-      paused_(paused),
-      random_(random) {
+      world_(world) {
     Hyperspace_recharge.on_tick = [this] { recharge(); };
     Flash_timer.on_tick = [this] { blink_bar(); };
     Flash_hyper_indicator.on_tick = [this] { blink_marker(); };
@@ -29,13 +26,14 @@ void Hyperspace::add_to(platform::Form& form) {
 }
 
 void Hyperspace::jump() {
-    if (hyper_charge < kJumpCost) {
+    std::int16_t& charge = world_.hyper_charge;
+    if (charge < kJumpCost) {
         return;
     }
-    game::Space_object& craft = objects_[0];
-    craft.x = random_.random_int(10, form_.Width() - 10.0f);
-    craft.y = random_.random_int(10, form_.Height() - 10.0f);
-    hyper_charge = static_cast<std::int16_t>(hyper_charge - kJumpCost);
+    world::Space_object& craft = world_.objects[0];
+    craft.x = world_.random.random_int(10, form_.Width() - 10.0f);
+    craft.y = world_.random.random_int(10, form_.Height() - 10.0f);
+    charge = static_cast<std::int16_t>(charge - kJumpCost);
 
     const int x = craft.x;
     const int y = craft.y;
@@ -52,35 +50,36 @@ void Hyperspace::jump() {
     show_marker(true);
 
     // The blink timer's own interval is left as the last blink set it.
-    hyper_flash_interval = 1000;
+    world_.hyper_flash_interval = 1000;
     Flash_hyper_indicator.set_enabled(true);
 }
 
 void Hyperspace::blink_marker() {
+    std::int16_t& interval = world_.hyper_flash_interval;
     show_marker(!target(0).Visible);
-    if (hyper_flash_interval != 0) {
-        Flash_hyper_indicator.set_interval(hyper_flash_interval);
-        hyper_flash_interval = static_cast<std::int16_t>(hyper_flash_interval - 25);
+    if (interval != 0) {
+        Flash_hyper_indicator.set_interval(interval);
+        interval = static_cast<std::int16_t>(interval - 25);
     } else {
         Flash_hyper_indicator.set_enabled(false);
-        hyper_flash_interval = 1000;
+        interval = 1000;
         show_bar(true);
     }
 }
 
 void Hyperspace::recharge() {
-    if (paused_ != game::kFalse) {
+    if (world_.paused != world::kFalse) {
         return;
     }
-    Flash_timer.set_enabled(hyper_charge >= kJumpCost);
-    hyper_charge =
-        static_cast<std::int16_t>(std::min<int>(hyper_charge + kChargePerTick, kFullCharge));
+    std::int16_t& charge = world_.hyper_charge;
+    Flash_timer.set_enabled(charge >= kJumpCost);
+    charge = static_cast<std::int16_t>(std::min<int>(charge + kChargePerTick, kFullCharge));
 
     platform::Line& l = hypbar_left;
     platform::Line& r = hypbar_right;
     platform::Line& t = Hypbar_top;
     platform::Line& b = hypbar_bottom;
-    r.X1 = static_cast<float>(hyper_charge) + l.X1;
+    r.X1 = static_cast<float>(charge) + l.X1;
     r.X2 = r.X1;
     r.Y1 = l.Y1;
     r.Y2 = l.Y2;

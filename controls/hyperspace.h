@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "game/records.h"
-#include "maths/maths.h"
 #include "platform/form.h"
+#include "world/world.h"
 
 namespace controls {
 
@@ -18,14 +16,10 @@ public:
     static constexpr std::int16_t kFullCharge = 6000;
     static constexpr std::int16_t kChargePerTick = 10;
 
-    Hyperspace(platform::Form& form, std::vector<game::Space_object>& objects,
-               const game::Boolean& paused, maths::Random& random);
+    Hyperspace(platform::Form& form, world::World& world);
     void add_to(platform::Form& form);
 
     void jump();
-
-    std::int16_t hyper_charge = 0;
-    std::int16_t hyper_flash_interval = 0;
 
     // The landing marker: left, right, bottom and top sides.
     platform::LineArray target{4, false};
@@ -47,9 +41,7 @@ private:
     void show_marker(bool visible);
 
     platform::Form& form_;
-    std::vector<game::Space_object>& objects_;
-    const game::Boolean& paused_;
-    maths::Random& random_;
+    world::World& world_;
 };
 
 } // namespace controls

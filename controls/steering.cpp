@@ -18,14 +18,12 @@ std::int16_t thrust_sum(double velocity) {
 
 } // namespace
 
-Steering::Steering(platform::Scheduler& scheduler, std::vector<game::Space_object>& objects,
-                   const game::Boolean& game_over)
+Steering::Steering(platform::Scheduler& scheduler, world::World& world)
     : left_timer(scheduler, "left_timer", 1, false),
       right_timer(scheduler, "right_timer", 1, false),
       Forward_timer(scheduler, "Forward_timer", 50, false),
       back_timer(scheduler, "back_timer", 50, false),
-      objects_(objects),
-      game_over_(game_over) {
+      world_(world) {
     left_timer.on_tick = [this] { turn(left_timer, -5); };
     right_timer.on_tick = [this] { turn(right_timer, 5); };
     Forward_timer.on_tick = [this] { thrust(Forward_timer, -1); };
@@ -60,18 +58,18 @@ void Steering::set_turn_interval_from_slider(int value, int max) {
 }
 
 void Steering::turn(platform::Timer& timer, float degrees) {
-    if (game_over_ != game::kFalse) {
+    if (world_.game_over != world::kFalse) {
         timer.set_enabled(false);
     }
     // Left unwrapped here; drawing the craft brings it back into 0..360.
-    objects_[0].angle += degrees;
+    world_.objects[0].angle += degrees;
 }
 
 void Steering::thrust(platform::Timer& timer, double direction) {
-    if (game_over_ != game::kFalse) {
+    if (world_.game_over != world::kFalse) {
         timer.set_enabled(false);
     }
-    game::Space_object& craft = objects_[0];
+    world::Space_object& craft = world_.objects[0];
     // Measured from the tail: forward thrust (direction -1) pushes along the
     // heading, reverse thrust against it. Each component changes by at most
     // one unit, and only when its share of the push exceeds a half.

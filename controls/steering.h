@@ -1,9 +1,7 @@
 #pragma once
 
-#include <vector>
-
-#include "game/records.h"
 #include "platform/scheduler.h"
+#include "world/world.h"
 
 namespace controls {
 
@@ -12,8 +10,7 @@ namespace controls {
 // of thrust.
 class Steering {
 public:
-    Steering(platform::Scheduler& scheduler, std::vector<game::Space_object>& objects,
-             const game::Boolean& game_over);
+    Steering(platform::Scheduler& scheduler, world::World& world);
 
     // Arrow keys start and stop their timer; other keys are ignored.
     void key_down(int key_code);
@@ -33,8 +30,7 @@ private:
     void thrust(platform::Timer& timer, double direction);
     platform::Timer* timer_for(int key_code);
 
-    std::vector<game::Space_object>& objects_;
-    const game::Boolean& game_over_;
+    world::World& world_;
 };
 
 } // namespace controls

@@ -6,19 +6,19 @@
 
 #include "controls/hyperspace.h"
 #include "controls/steering.h"
-#include "game/outline_loader.h"
-#include "game/records.h"
 #include "hud/points_display.h"
 #include "maths/maths.h"
 #include "platform/form.h"
 #include "scores/game_stuff.h"
 #include "screens/options_menu.h"
 #include "screens/start_screen.h"
+#include "world/world.h"
 
 namespace game {
 
-// The game window: all of the game's state, its controls and timers, and the
-// handlers that tie them together. One instance holds one game.
+// The game window: it owns the world and the controls, composes the parts of
+// the game that act on them, and ties their handlers to the form's events.
+// One instance holds one game.
 class Form1 : public platform::Form {
 public:
     // `seed` starts the random generator; `clock` is read into it before every
@@ -31,40 +31,28 @@ public:
     void KeyUp(int key_code, int shift) override;
     void add_world_to(platform::journal::Checksum& checksum) const override;
 
+    world::World& world() { return world_; }
+    const world::World& world() const { return world_; }
+
+    // The parts of the window a player sees and uses.
+    platform::LineArray& Vertex() { return Vertex_; }
+    hud::PointsDisplay& display() { return display_; }
+    controls::Steering& steering() { return steering_; }
+    controls::Hyperspace& hyperspace() { return hyperspace_; }
+    screens::StartScreen& start_screen() { return start_screen_; }
+    screens::OptionsMenu& options() { return options_; }
+    const scores::Game_stuff& game_stuff() const { return game_stuff_; }
+    // A replay keeps the list of scores but leaves the player's file alone.
+    void keep_scores_off_disk() { game_stuff_.keep_off_disk(); }
+
+    platform::Timer& Update_craft_timer() { return Update_craft_timer_; }
+    platform::Timer& FPS_timer() { return FPS_timer_; }
+    platform::Timer& draw_particles_timer() { return draw_particles_timer_; }
+    platform::Timer& actual_fire_timer() { return actual_fire_timer_; }
+    platform::Timer& fire_timer() { return fire_timer_; }
+
     // The readout of points and lives, redrawn after every change.
     void redraw_points();
-
-    // World state.
-    std::int16_t points = 0;
-    Boolean game_over = kFalse;
-    std::int16_t lives = 0;
-    Boolean paused = kFalse;
-    Boolean can_fire = kFalse;
-    std::int16_t rock_count = 0;
-    std::int16_t free_particles = 0;
-    std::int16_t particle_count = 0;
-    std::vector<Particle> particles;
-    std::int16_t vertex_count = 0;
-    std::vector<Space_object> objects;
-    std::int16_t frame_count = 0;
-
-    maths::Random random;
-
-    // One line per outline segment; element 0 is the hidden template.
-    platform::LineArray Vertex{1, false};
-    hud::PointsDisplay display;
-
-    platform::Timer Update_craft_timer;
-    platform::Timer FPS_timer;
-    platform::Timer draw_particles_timer;
-    platform::Timer actual_fire_timer;
-    platform::Timer fire_timer;
-
-    controls::Steering steering;
-    controls::Hyperspace hyperspace;
-    screens::StartScreen start_screen;
-    screens::OptionsMenu options;
-    scores::Game_stuff game_stuff;
 
     // The frame tick and its parts.
     void frame_tick();
@@ -74,19 +62,13 @@ public:
     void draw_object(int index);
 
     // Outlines.
-    void build_outline(int object_index, const std::vector<Outline_segment>& records,
+    void build_outline(int object_index, const std::vector<world::Outline_segment>& records,
                        std::int16_t radius);
 
     // Rocks.
     void hit_rock(int rock_index);
 
     // Particles.
-    struct ClaimedSlot {
-        int index;
-        bool reused;
-    };
-    static constexpr int kNoSlot = -1;
-    ClaimedSlot claim_particle_slot();
     void fire_shot();
     void explode_at(std::int16_t x, std::int16_t y);
     void update_particles();
@@ -98,7 +80,30 @@ public:
 private:
     void start_game();
     void spawn_rock(int rock_index);
-    std::vector<Outline_segment> load_outline(const char* file_name);
+    // Puts the craft back in the middle of the window, at rest.
+    void recentre_craft();
+    std::vector<world::Outline_segment> load_outline(const char* file_name);
+
+    world::World world_;
+
+    // One line per outline segment; element 0 is the hidden template.
+    platform::LineArray Vertex_{1, false};
+    hud::PointsDisplay display_;
+
+    // Timers are created in the order of the members below, the subsystems'
+    // timers with their subsystem, and timers due at the same instant fire in
+    // that order.
+    platform::Timer Update_craft_timer_;
+    platform::Timer FPS_timer_;
+    platform::Timer draw_particles_timer_;
+    platform::Timer actual_fire_timer_;
+    platform::Timer fire_timer_;
+
+    controls::Steering steering_;
+    controls::Hyperspace hyperspace_;
+    screens::StartScreen start_screen_;
+    screens::OptionsMenu options_;
+    scores::Game_stuff game_stuff_;
 };
 
 } // namespace game

@@ -7,10 +7,10 @@ namespace game {
 // by its spin once per segment, so a spinning rock's segments each lie a
 // little further round than the one before.
 void Form1::draw_object(int index) {
-    Space_object& object = objects[static_cast<std::size_t>(index)];
+    world::Space_object& object = world_.objects[static_cast<std::size_t>(index)];
     for (int s = 1; s <= object.segment_count; ++s) {
-        const Outline_segment& segment = object.segments[static_cast<std::size_t>(s)];
-        platform::Line& line = Vertex(segment.vertex_index);
+        const world::Outline_segment& segment = object.segments[static_cast<std::size_t>(s)];
+        platform::Line& line = Vertex_(segment.vertex_index);
         const float a = static_cast<float>(segment.angle1) + object.angle;
         const float b = static_cast<float>(segment.angle2) + object.angle;
         line.X1 = static_cast<float>(object.x + maths::cos_deg(a) * segment.radius1);

@@ -33,7 +33,7 @@ bool parse_number(std::string_view text, std::int16_t& value) {
     return error == std::errc() && stop == end && !text.empty();
 }
 
-bool parse_record(std::string_view record, Outline_segment& segment) {
+bool parse_record(std::string_view record, world::Outline_segment& segment) {
     std::int16_t* fields[] = {&segment.angle1, &segment.radius1, &segment.angle2, &segment.radius2};
     for (std::int16_t* field : fields) {
         const std::size_t comma = record.find(',');
@@ -76,7 +76,7 @@ OutlineParse parse_outline(std::string_view text) {
             result.problem = "record " + std::to_string(record_number) + " is not closed by \":\"";
             return result;
         }
-        Outline_segment segment;
+        world::Outline_segment segment;
         if (!parse_record(text.substr(0, colon), segment)) {
             result.problem = "record " + std::to_string(record_number) +
                              " is not four whole numbers from -32768 to 32767";

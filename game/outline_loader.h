@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/records.h"
 #include "platform/form.h"
 #include "platform/text_file.h"
+#include "world/records.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ std::string read_outline_file(platform::Form& form, const std::string& file_name
 
 struct OutlineParse {
     // The records in file order, up to the first bad one.
-    std::vector<Outline_segment> records;
+    std::vector<world::Outline_segment> records;
     // Empty when every record was good; otherwise what was wrong.
     std::string problem;
 };

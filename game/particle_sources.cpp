@@ -12,8 +12,8 @@ constexpr std::int16_t kParticleLife = 170;
 // A white particle leaving (x, y) along `heading`. Only a slot new to the
 // table carries the craft's velocity on top; a reused slot leaves at the
 // bare speed whatever the craft does.
-void launch(Particle& particle, bool reused, std::int16_t x, std::int16_t y, double heading,
-            double speed, const Space_object& craft) {
+void launch(world::Particle& particle, bool reused, std::int16_t x, std::int16_t y, double heading,
+            double speed, const world::Space_object& craft) {
     const double carried_vx = reused ? 0 : craft.vx;
     const double carried_vy = reused ? 0 : craft.vy;
     particle.x = x;
@@ -25,30 +25,30 @@ void launch(Particle& particle, bool reused, std::int16_t x, std::int16_t y, dou
     particle.blue = 255;
     particle.life = kParticleLife;
     particle.decay = 1;
-    particle.active = kTrue;
+    particle.active = world::kTrue;
 }
 
 } // namespace
 
 void Form1::fire_shot() {
-    const ClaimedSlot slot = claim_particle_slot();
-    if (slot.index == kNoSlot) {
+    const world::World::ClaimedSlot slot = world_.claim_particle_slot();
+    if (slot.index == world::World::kNoSlot) {
         return;
     }
-    const Space_object& craft = objects[0];
-    launch(particles[static_cast<std::size_t>(slot.index)], slot.reused, craft.x, craft.y,
+    const world::Space_object& craft = world_.objects[0];
+    launch(world_.particles[static_cast<std::size_t>(slot.index)], slot.reused, craft.x, craft.y,
            craft.angle, kMuzzleSpeed, craft);
 }
 
 // Twelve pieces of debris in evenly spaced directions, 0, 30, ... 330 degrees.
 void Form1::explode_at(std::int16_t x, std::int16_t y) {
     for (int k = 1; k <= 12; ++k) {
-        const ClaimedSlot slot = claim_particle_slot();
-        if (slot.index == kNoSlot) {
+        const world::World::ClaimedSlot slot = world_.claim_particle_slot();
+        if (slot.index == world::World::kNoSlot) {
             return;
         }
-        launch(particles[static_cast<std::size_t>(slot.index)], slot.reused, x, y, (k - 1) * 30.0,
-               kDebrisSpeed, objects[0]);
+        launch(world_.particles[static_cast<std::size_t>(slot.index)], slot.reused, x, y,
+               (k - 1) * 30.0, kDebrisSpeed, world_.objects[0]);
     }
 }
 

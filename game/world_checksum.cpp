@@ -5,7 +5,7 @@ namespace {
 
 using platform::journal::Checksum;
 
-void add_segment(Checksum& checksum, const Outline_segment& segment) {
+void add_segment(Checksum& checksum, const world::Outline_segment& segment) {
     checksum.add(segment.angle1);
     checksum.add(segment.radius1);
     checksum.add(segment.angle2);
@@ -13,7 +13,7 @@ void add_segment(Checksum& checksum, const Outline_segment& segment) {
     checksum.add(segment.vertex_index);
 }
 
-void add_object(Checksum& checksum, const Space_object& object) {
+void add_object(Checksum& checksum, const world::Space_object& object) {
     checksum.add(object.x);
     checksum.add(object.y);
     checksum.add(object.vx);
@@ -24,12 +24,12 @@ void add_object(Checksum& checksum, const Space_object& object) {
     checksum.add(object.radius);
     checksum.add(object.segment_count);
     checksum.add(object.segments.size());
-    for (const Outline_segment& segment : object.segments) {
+    for (const world::Outline_segment& segment : object.segments) {
         add_segment(checksum, segment);
     }
 }
 
-void add_particle(Checksum& checksum, const Particle& particle) {
+void add_particle(Checksum& checksum, const world::Particle& particle) {
     checksum.add(particle.x);
     checksum.add(particle.y);
     checksum.add(particle.prev_x);
@@ -47,27 +47,28 @@ void add_particle(Checksum& checksum, const Particle& particle) {
 } // namespace
 
 void Form1::add_world_to(Checksum& checksum) const {
-    checksum.add(points);
-    checksum.add(game_over);
-    checksum.add(lives);
-    checksum.add(paused);
-    checksum.add(can_fire);
-    checksum.add(rock_count);
-    checksum.add(free_particles);
-    checksum.add(particle_count);
-    checksum.add(vertex_count);
-    checksum.add(frame_count);
-    checksum.add(hyperspace.hyper_charge);
-    checksum.add(hyperspace.hyper_flash_interval);
-    checksum.add(objects.size());
-    for (const Space_object& object : objects) {
+    const world::World& world = world_;
+    checksum.add(world.points);
+    checksum.add(world.game_over);
+    checksum.add(world.lives);
+    checksum.add(world.paused);
+    checksum.add(world.can_fire);
+    checksum.add(world.rock_count);
+    checksum.add(world.free_particles);
+    checksum.add(world.particle_count);
+    checksum.add(world.vertex_count);
+    checksum.add(world.frame_count);
+    checksum.add(world.hyper_charge);
+    checksum.add(world.hyper_flash_interval);
+    checksum.add(world.objects.size());
+    for (const world::Space_object& object : world.objects) {
         add_object(checksum, object);
     }
-    checksum.add(particles.size());
-    for (const Particle& particle : particles) {
+    checksum.add(world.particles.size());
+    for (const world::Particle& particle : world.particles) {
         add_particle(checksum, particle);
     }
-    checksum.add(scores::score_line(game_stuff.scores()));
+    checksum.add(game_stuff_.saved_line());
 }
 
 } // namespace game

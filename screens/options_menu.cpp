@@ -15,14 +15,9 @@ constexpr const char* kHelpText =
 
 } // namespace
 
-OptionsMenu::OptionsMenu(platform::Form& form, game::Boolean& paused,
-                         const game::Boolean& game_over, platform::Label& paused_label,
+OptionsMenu::OptionsMenu(platform::Form& form, world::World& world, platform::Label& paused_label,
                          platform::Label& game_over_label)
-    : form_(form),
-      paused_(paused),
-      game_over_(game_over),
-      paused_label_(paused_label),
-      game_over_label_(game_over_label) {
+    : form_(form), world_(world), paused_label_(paused_label), game_over_label_(game_over_label) {
     place(options_menu, 3360, 2760, 1695, 2175);
     options_menu.Caption = "Options";
     place(Command1, 120, 240, 1455, 375);
@@ -94,17 +89,17 @@ void OptionsMenu::add_to(platform::Form& form) {
 }
 
 void OptionsMenu::toggle() {
-    if (paused_ != game::kFalse) {
+    if (world_.paused != world::kFalse) {
         options_menu.Visible = false;
-        paused_ = game::kFalse;
+        world_.paused = world::kFalse;
         Controls_frame.Visible = false;
         paused_label_.Visible = false;
         return;
     }
     centre_menus();
-    paused_ = game::kTrue;
+    world_.paused = world::kTrue;
     options_menu.Visible = true;
-    if (game_over_ != game::kFalse) {
+    if (world_.game_over != world::kFalse) {
         paused_label_.Visible = false;
         game_over_label_.Visible = true;
     } else {
@@ -113,10 +108,10 @@ void OptionsMenu::toggle() {
 }
 
 void OptionsMenu::return_to_game() {
-    if (paused_ == game::kFalse) {
+    if (world_.paused == world::kFalse) {
         return;
     }
-    paused_ = game::kFalse;
+    world_.paused = world::kFalse;
     Controls_frame.Visible = false;
     Settings_menu.Visible = false;
     options_menu.Visible = false;

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "game/records.h"
 #include "platform/form.h"
+#include "world/world.h"
 
 namespace screens {
 
@@ -11,8 +11,9 @@ namespace screens {
 // frame (the turn-sensitivity slider) and help frame.
 class OptionsMenu {
 public:
-    OptionsMenu(platform::Form& form, game::Boolean& paused, const game::Boolean& game_over,
-                platform::Label& paused_label, platform::Label& game_over_label);
+    // Pausing is the world's; the status labels are the start screen's.
+    OptionsMenu(platform::Form& form, world::World& world, platform::Label& paused_label,
+                platform::Label& game_over_label);
     void add_to(platform::Form& form);
 
     // Esc and P: open the menu and pause, or close it and resume.
@@ -41,8 +42,7 @@ private:
     void return_to_game();
 
     platform::Form& form_;
-    game::Boolean& paused_;
-    const game::Boolean& game_over_;
+    world::World& world_;
     platform::Label& paused_label_;
     platform::Label& game_over_label_;
 };

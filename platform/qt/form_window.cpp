@@ -117,7 +117,7 @@ void FormWindow::add_missing_views() {
     views_.resize(controls.size());
     for (std::size_t index = 0; index < controls.size(); ++index) {
         Control& control = *controls[index];
-        if (views_[index] != nullptr || !shown(control)) {
+        if (views_[index] != nullptr || !control.shown()) {
             continue;
         }
         QWidget* parent = this;
@@ -135,10 +135,6 @@ void FormWindow::add_missing_views() {
         }
         views_[index] = std::move(view);
     }
-}
-
-bool FormWindow::shown(const Control& control) {
-    return control.Visible && (control.container == nullptr || shown(*control.container));
 }
 
 // Overlapping controls stack in the order the form laid them out, the later

@@ -70,7 +70,6 @@ protected:
 
 private:
     void add_missing_views();
-    static bool shown(const Control& control);
     void stack_in_layout_order(std::size_t index, QWidget& widget) const;
     void sync_drawing();
     void sync_focus();

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/monotonic_clock.h"
+
 namespace platform::qt {
 
 RepaintPacer::RepaintPacer(std::chrono::microseconds frame_period, Clock clock)
     : frame_period_(frame_period), clock_(std::move(clock)) {
     if (!clock_) {
-        elapsed_.start();
-        clock_ = [this] { return elapsed_.nsecsElapsed() / 1000; };
+        clock_ = [stopwatch = Stopwatch()] { return stopwatch.elapsed_us(); };
     }
     late_flush_timer_.setTimerType(Qt::PreciseTimer);
     late_flush_timer_.setSingleShot(true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -32,7 +31,6 @@ private:
     void flush();
 
     std::chrono::microseconds frame_period_;
-    QElapsedTimer elapsed_;
     Clock clock_;
     QTimer late_flush_timer_;
     std::int64_t painted_slot_ = -1;

@@ -7,14 +7,13 @@ namespace platform::qt {
 
 SchedulerClock::SchedulerClock(Scheduler& scheduler, std::function<void()> after_ticks)
     : scheduler_(scheduler), after_ticks_(std::move(after_ticks)) {
-    elapsed_.start();
     wake_timer_.setTimerType(Qt::PreciseTimer);
     wake_timer_.setSingleShot(true);
     QObject::connect(&wake_timer_, &QTimer::timeout, [this] { wake(); });
 }
 
 Microseconds SchedulerClock::now_us() const {
-    return elapsed_.nsecsElapsed() / 1000;
+    return elapsed_.elapsed_us();
 }
 
 void SchedulerClock::catch_up() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 
+#include "platform/qt/monotonic_clock.h"
 #include "platform/scheduler.h"
 
 namespace platform::qt {
@@ -32,7 +32,7 @@ private:
 
     Scheduler& scheduler_;
     std::function<void()> after_ticks_;
-    QElapsedTimer elapsed_;
+    Stopwatch elapsed_;
     QTimer wake_timer_;
 };
 

@@ -1,18 +1,13 @@
 #include "platform/qt/timing_reports.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "platform/qt/monotonic_clock.h"
+
 namespace platform::qt {
 namespace {
-
-long long monotonic_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::shared_ptr<std::FILE> open_file_named_by(const char* variable) {
     const char* path = std::getenv(variable);

@@ -37,7 +37,7 @@ void check_lines_read_back(const platform::journal::Demo& demo) {
 void replay(platform::journal::Demo demo) {
     platform::journal::DemoPlayer player(std::move(demo));
     game::Form1 form(player.seed(), player.clock());
-    form.game_stuff.keep_off_disk();
+    form.keep_scores_off_disk();
     platform::FormInput input(form, [&form](const std::function<void()>& handler) {
         form.scheduler().dispatch(handler);
     });

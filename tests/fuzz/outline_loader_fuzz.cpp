@@ -34,19 +34,19 @@ void expect(bool holds, const std::string& rule) {
     }
 }
 
-bool same_segment(const game::Outline_segment& a, const game::Outline_segment& b) {
+bool same_segment(const world::Outline_segment& a, const world::Outline_segment& b) {
     return a.angle1 == b.angle1 && a.radius1 == b.radius1 && a.angle2 == b.angle2 &&
            a.radius2 == b.radius2;
 }
 
-bool same_records(const std::vector<game::Outline_segment>& a,
-                  const std::vector<game::Outline_segment>& b) {
+bool same_records(const std::vector<world::Outline_segment>& a,
+                  const std::vector<world::Outline_segment>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_segment);
 }
 
-std::string written_out(const std::vector<game::Outline_segment>& records) {
+std::string written_out(const std::vector<world::Outline_segment>& records) {
     std::string text;
-    for (const game::Outline_segment& record : records) {
+    for (const world::Outline_segment& record : records) {
         text += std::to_string(record.angle1) + "," + std::to_string(record.radius1) + "," +
                 std::to_string(record.angle2) + "," + std::to_string(record.radius2) + ":";
     }
@@ -69,7 +69,7 @@ void check_parse(std::string_view text) {
 
     const std::string twice = std::string(text) + std::string(text);
     const game::OutlineParse doubled = game::parse_outline(twice);
-    std::vector<game::Outline_segment> both = parse.records;
+    std::vector<world::Outline_segment> both = parse.records;
     both.insert(both.end(), parse.records.begin(), parse.records.end());
     expect(doubled.problem.empty() && same_records(doubled.records, both),
            "a good outline twice over gives its records twice");
@@ -78,7 +78,7 @@ void check_parse(std::string_view text) {
 // What start-up makes of one outline file: the records it reads, and
 // whether a message box tells the player the file was too long or broken.
 struct ExpectedOutline {
-    std::vector<game::Outline_segment> records;
+    std::vector<world::Outline_segment> records;
     std::size_t messages;
 };
 
@@ -90,8 +90,8 @@ ExpectedOutline expected_outline(std::string_view text) {
     return {std::move(parse.records), parse.problem.empty() ? 0U : 1U};
 }
 
-void expect_outline(const game::Space_object& object,
-                    const std::vector<game::Outline_segment>& records, std::size_t count,
+void expect_outline(const world::Space_object& object,
+                    const std::vector<world::Outline_segment>& records, std::size_t count,
                     const std::string& name) {
     expect(object.segment_count >= 0 && static_cast<std::size_t>(object.segment_count) == count,
            name + " has " + std::to_string(object.segment_count) + " segments, expected " +
@@ -110,7 +110,7 @@ void start_and_play(std::string_view ship, std::string_view rock, bool tiny_wind
     game::Form1 form(1, nullptr);
     platform::HeadlessDriver driver(form);
     platform::Scheduler& scheduler = form.scheduler();
-    form.random =
+    form.world().random =
         maths::Random(1, [&scheduler] { return static_cast<std::uint64_t>(scheduler.now_us()); });
     if (tiny_window) {
         driver.start(kTinyClientWidth, kTinyClientHeight);
@@ -122,22 +122,22 @@ void start_and_play(std::string_view ship, std::string_view rock, bool tiny_wind
     const ExpectedOutline rocks = expected_outline(rock);
     expect(driver.messages().size() == craft.messages + rocks.messages,
            "one message box for each outline file refused or broken");
-    expect_outline(form.objects[0], craft.records, craft.records.size(), "the craft");
+    expect_outline(form.world().objects[0], craft.records, craft.records.size(), "the craft");
     // Line elements are numbered in 16 bits: rocks that come after the last
     // number keep only the segments that got one.
     std::size_t elements_left = INT16_MAX - craft.records.size();
-    for (int i = 1; i <= form.rock_count; ++i) {
+    for (int i = 1; i <= form.world().rock_count; ++i) {
         const std::size_t count = std::min(rocks.records.size(), elements_left);
         elements_left -= count;
-        expect_outline(form.objects[static_cast<std::size_t>(i)], rocks.records, count,
+        expect_outline(form.world().objects[static_cast<std::size_t>(i)], rocks.records, count,
                        "rock " + std::to_string(i));
     }
 
     soak::WorldWatch watch(form);
     const std::string problem = watch.check();
     expect(problem.empty(), "after start-up: " + problem);
-    driver.type_text(form.start_screen.Name_box, "Fuzz");
-    driver.click(form.start_screen.Command5);
+    driver.type_text(form.start_screen().Name_box, "Fuzz");
+    driver.click(form.start_screen().Command5);
     for (const int key : {platform::key::kSpace, platform::key::kLeft, platform::key::kUp}) {
         driver.key_down(key);
     }

@@ -101,7 +101,7 @@ std::string RandomPlayer::act(game::Form1& form, platform::HeadlessDriver& drive
     if (chance(0.000025)) {
         return walk_away(form, driver);
     }
-    if (form.start_screen.Name_frame.Visible && chance(0.8)) {
+    if (form.start_screen().Name_frame.Visible && chance(0.8)) {
         return type_name(form, driver);
     }
     if (chance(0.35)) {
@@ -114,7 +114,7 @@ std::string RandomPlayer::act(game::Form1& form, platform::HeadlessDriver& drive
 }
 
 std::string RandomPlayer::type_name(game::Form1& form, platform::HeadlessDriver& driver) {
-    platform::Button& confirm = form.start_screen.Command5;
+    platform::Button& confirm = form.start_screen().Command5;
     if (confirm.shown() && chance(0.4)) {
         driver.click(confirm);
         return "click \"" + confirm.Caption + "\"";
@@ -123,14 +123,14 @@ std::string RandomPlayer::type_name(game::Form1& form, platform::HeadlessDriver&
     for (char& byte : name) {
         byte = static_cast<char>(between(0, 255));
     }
-    driver.type_text(form.start_screen.Name_box, name);
+    driver.type_text(form.start_screen().Name_box, name);
     return "type " + std::to_string(name.size()) + " bytes as a name";
 }
 
 // Clicks one of the menu buttons on screen, or moves the slider. "Exit" is
 // rare: it ends the program, and the run goes on with a new one.
 std::string RandomPlayer::use_menus(game::Form1& form, platform::HeadlessDriver& driver) {
-    screens::OptionsMenu& menu = form.options;
+    screens::OptionsMenu& menu = form.options();
     if (menu.Command2.shown() && chance(0.02)) {
         driver.click(menu.Command2);
         return "click \"" + menu.Command2.Caption + "\"";
@@ -196,7 +196,7 @@ std::string RandomPlayer::use_keys(platform::HeadlessDriver& driver) {
 // Pauses with the fire key jammed and leaves for hours: the fire timer runs
 // on while nothing moves, so no shot dies and the particle table fills up.
 std::string RandomPlayer::walk_away(game::Form1& form, platform::HeadlessDriver& driver) {
-    if (form.paused == game::kFalse) {
+    if (form.world().paused == world::kFalse) {
         driver.press(platform::key::kEscape);
     }
     driver.key_down(platform::key::kSpace);

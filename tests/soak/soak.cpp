@@ -47,15 +47,15 @@ public:
         directory.write("ship.txt", outlines.ship);
         directory.write("asteroid.txt", outlines.rock);
         platform::Scheduler& scheduler = form.scheduler();
-        form.random = maths::Random(
+        form.world().random = maths::Random(
             seed, [&scheduler] { return static_cast<std::uint64_t>(scheduler.now_us()); });
         driver.start(size.width, size.height);
         watch = std::make_unique<soak::WorldWatch>(form);
     }
 
     // The game-over tick has run: nothing will move in this game again.
-    bool ended() const {
-        return form.game_over != game::kFalse && !form.Update_craft_timer.enabled();
+    bool ended() {
+        return form.world().game_over != world::kFalse && !form.Update_craft_timer().enabled();
     }
 
     test::ScratchDirectory directory;
@@ -141,7 +141,7 @@ private:
     std::string verify() {
         const game::Form1& form = game_->form;
         totals_.largest_particle_table =
-            std::max<int>(totals_.largest_particle_table, form.particle_count + 1);
+            std::max<int>(totals_.largest_particle_table, form.world().particle_count + 1);
         if (!game_->driver.messages().empty()) {
             return "message box: " + game_->driver.messages().front();
         }
@@ -157,7 +157,7 @@ private:
     void finish_game() {
         if (game_) {
             totals_.frame_ticks += game_->watch->frame_ticks();
-            totals_.best_score = std::max<int>(totals_.best_score, game_->form.points);
+            totals_.best_score = std::max<int>(totals_.best_score, game_->form.world().points);
         }
     }
 

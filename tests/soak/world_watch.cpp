@@ -47,10 +47,10 @@ std::string outside(int x, int y, const Extent& extent) {
 
 WorldWatch::WorldWatch(game::Form1& form)
     : form_(form), bound_width_(form.Width()), bound_height_(form.Height()) {
-    auto tick = std::move(form_.Update_craft_timer.on_tick);
-    form_.Update_craft_timer.on_tick = [this, tick = std::move(tick)] {
-        const bool moved = form_.paused == game::kFalse;
-        const bool was_over = form_.game_over != game::kFalse;
+    auto tick = std::move(form_.Update_craft_timer().on_tick);
+    form_.Update_craft_timer().on_tick = [this, tick = std::move(tick)] {
+        const bool moved = form_.world().paused == world::kFalse;
+        const bool was_over = form_.world().game_over != world::kFalse;
         tick();
         after_tick(moved, was_over);
     };
@@ -83,20 +83,20 @@ std::string WorldWatch::check() {
 // Every slot ever claimed stays in the table; the untouched or reused slot 0
 // is the one inactive slot that the free count leaves out.
 std::string WorldWatch::check_particles() const {
-    const std::vector<game::Particle>& particles = form_.particles;
+    const std::vector<world::Particle>& particles = form_.world().particles;
     const Extent extent = rounded(bound_width_, bound_height_);
-    if (form_.particle_count < 0 ||
-        particles.size() != static_cast<std::size_t>(form_.particle_count) + 1) {
+    if (form_.world().particle_count < 0 ||
+        particles.size() != static_cast<std::size_t>(form_.world().particle_count) + 1) {
         return "particle table holds " + std::to_string(particles.size()) +
-               " slots for particle_count " + std::to_string(form_.particle_count);
+               " slots for particle_count " + std::to_string(form_.world().particle_count);
     }
     int inactive = 0;
     for (std::size_t k = 0; k < particles.size(); ++k) {
-        const game::Particle& particle = particles[k];
+        const world::Particle& particle = particles[k];
         if (!inside(particle.x, particle.y, extent)) {
             return at("particle", k) + outside(particle.x, particle.y, extent);
         }
-        if (particle.active != game::kFalse) {
+        if (particle.active != world::kFalse) {
             if (particle.life < 0 || particle.life > kShotLife || particle.decay != 1) {
                 return at("particle", k) + "live with life " + std::to_string(particle.life) +
                        " and decay " + std::to_string(particle.decay);
@@ -108,22 +108,22 @@ std::string WorldWatch::check_particles() const {
             }
         }
     }
-    if (inactive != form_.free_particles + 1) {
+    if (inactive != form_.world().free_particles + 1) {
         return std::to_string(inactive) + " inactive particle slots but free_particles is " +
-               std::to_string(form_.free_particles);
+               std::to_string(form_.world().free_particles);
     }
     return {};
 }
 
 std::string WorldWatch::check_objects() const {
-    const std::vector<game::Space_object>& objects = form_.objects;
+    const std::vector<world::Space_object>& objects = form_.world().objects;
     const Extent extent = rounded(bound_width_, bound_height_);
-    if (form_.rock_count != 10 || objects.size() != 11) {
+    if (form_.world().rock_count != 10 || objects.size() != 11) {
         return "objects table of " + std::to_string(objects.size()) + " for rock_count " +
-               std::to_string(form_.rock_count);
+               std::to_string(form_.world().rock_count);
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const game::Space_object& object = objects[i];
+        const world::Space_object& object = objects[i];
         const char* kind = i == 0 ? "craft" : "rock";
         if (!inside(object.x, object.y, extent)) {
             return at(kind, i) + outside(object.x, object.y, extent);
@@ -139,10 +139,10 @@ std::string WorldWatch::check_objects() const {
             }
             continue;
         }
-        if (object.size_flag != game::kFullSize && object.size_flag != game::kShrunk) {
+        if (object.size_flag != world::kFullSize && object.size_flag != world::kShrunk) {
             return at(kind, i) + "size_flag " + std::to_string(object.size_flag);
         }
-        const bool shrunk = object.size_flag == game::kShrunk;
+        const bool shrunk = object.size_flag == world::kShrunk;
         const std::int16_t radius =
             object.segment_count == 0 ? 0 : (shrunk ? kShrunkRockRadius : kRockRadius);
         if (object.radius != radius) {
@@ -164,10 +164,10 @@ std::string WorldWatch::check_objects() const {
 // Line elements are handed out in order, craft first, then rock after rock,
 // one per segment, and every rock gets the same outline while elements last.
 std::string WorldWatch::check_outlines() const {
-    const std::vector<game::Space_object>& objects = form_.objects;
+    const std::vector<world::Space_object>& objects = form_.world().objects;
     int next_vertex = 1;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const game::Space_object& object = objects[i];
+        const world::Space_object& object = objects[i];
         if (object.segment_count < 0 ||
             object.segments.size() != static_cast<std::size_t>(object.segment_count) + 1) {
             return at("object", i) + std::to_string(object.segments.size()) +
@@ -180,36 +180,38 @@ std::string WorldWatch::check_outlines() const {
                        std::to_string(vertex) + ", expected " + std::to_string(next_vertex);
             }
         }
-        if (i > 1 && form_.vertex_count < INT16_MAX &&
+        if (i > 1 && form_.world().vertex_count < INT16_MAX &&
             object.segment_count != objects[1].segment_count) {
             return at("rock", i) + std::to_string(object.segment_count) +
                    " segments where rock 1 has " + std::to_string(objects[1].segment_count);
         }
     }
-    if (next_vertex - 1 != form_.vertex_count || form_.Vertex.count() != form_.vertex_count + 1) {
-        return "vertex_count " + std::to_string(form_.vertex_count) + " with " +
+    if (next_vertex - 1 != form_.world().vertex_count ||
+        form_.Vertex().count() != form_.world().vertex_count + 1) {
+        return "vertex_count " + std::to_string(form_.world().vertex_count) + " with " +
                std::to_string(next_vertex - 1) + " segments and " +
-               std::to_string(form_.Vertex.count()) + " line elements";
+               std::to_string(form_.Vertex().count()) + " line elements";
     }
     return {};
 }
 
 std::string WorldWatch::check_counters() const {
-    const bool over = form_.game_over != game::kFalse;
-    if (form_.lives > 3 || over != (form_.lives < 0)) {
-        return "lives " + std::to_string(form_.lives) + " with game_over " +
-               std::to_string(form_.game_over);
+    const bool over = form_.world().game_over != world::kFalse;
+    if (form_.world().lives > 3 || over != (form_.world().lives < 0)) {
+        return "lives " + std::to_string(form_.world().lives) + " with game_over " +
+               std::to_string(form_.world().game_over);
     }
-    if (form_.points < 0 || (form_.points % 2 != 0 && form_.points != INT16_MAX)) {
-        return "points " + std::to_string(form_.points);
+    if (form_.world().points < 0 ||
+        (form_.world().points % 2 != 0 && form_.world().points != INT16_MAX)) {
+        return "points " + std::to_string(form_.world().points);
     }
-    const std::int16_t charge = form_.hyperspace.hyper_charge;
+    const std::int16_t charge = form_.world().hyper_charge;
     if (charge < 0 || charge > controls::Hyperspace::kFullCharge) {
         return "hyper_charge " + std::to_string(charge);
     }
-    if ((form_.paused != game::kFalse) != form_.options.options_menu.Visible) {
-        return "paused is " + std::to_string(form_.paused) + " with the options menu " +
-               (form_.options.options_menu.Visible ? "shown" : "hidden");
+    if ((form_.world().paused != world::kFalse) != form_.options().options_menu.Visible) {
+        return "paused is " + std::to_string(form_.world().paused) + " with the options menu " +
+               (form_.options().options_menu.Visible ? "shown" : "hidden");
     }
     if (ticks_after_game_over_ > 1) {
         return "the frame tick ran " + std::to_string(ticks_after_game_over_) +
@@ -218,15 +220,15 @@ std::string WorldWatch::check_counters() const {
     // The options menu may show GAME OVER between the collision that ends the
     // game and the tick that stops it, but never before the end.
     const bool over_screen = ticks_after_game_over_ == 1;
-    const bool shows_over = form_.start_screen.Game_over.Visible;
+    const bool shows_over = form_.start_screen().Game_over.Visible;
     if ((over_screen && !shows_over) || (shows_over && !over)) {
         return std::string("GAME OVER is ") + (shows_over ? "shown" : "hidden") +
-               " with game_over " + std::to_string(form_.game_over) + " and " +
+               " with game_over " + std::to_string(form_.world().game_over) + " and " +
                std::to_string(ticks_after_game_over_) + " game-over ticks";
     }
     if (over_screen &&
-        (form_.Update_craft_timer.enabled() || form_.draw_particles_timer.enabled() ||
-         form_.hyperspace.Hyperspace_recharge.enabled())) {
+        (form_.Update_craft_timer().enabled() || form_.draw_particles_timer().enabled() ||
+         form_.hyperspace().Hyperspace_recharge.enabled())) {
         return "a game timer still runs after the game-over tick";
     }
     return {};
@@ -239,7 +241,7 @@ std::string WorldWatch::check_score_file() const {
     std::ostringstream content;
     content << file.rdbuf();
     const std::string text = content.str();
-    const std::string head = form_.start_screen.Name_box.Text + ",";
+    const std::string head = form_.start_screen().Name_box.Text + ",";
     const std::string tail = ":\r\n";
     if (text.size() < head.size() + tail.size() + 1 || text.compare(0, head.size(), head) != 0 ||
         text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
@@ -247,8 +249,9 @@ std::string WorldWatch::check_score_file() const {
     }
     const std::string score = text.substr(head.size(), text.size() - head.size() - tail.size());
     if (score.find_first_not_of("0123456789") != std::string::npos || score.size() > 5 ||
-        std::stoi(score) > form_.points) {
-        return "score file holds \"" + text + "\" with " + std::to_string(form_.points) + " points";
+        std::stoi(score) > form_.world().points) {
+        return "score file holds \"" + text + "\" with " + std::to_string(form_.world().points) +
+               " points";
     }
     return {};
 }

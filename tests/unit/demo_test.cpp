@@ -38,8 +38,8 @@ public:
     // Name, fire while turning and thrusting, a hyperspace jump, the options
     // menu with the slider, a resize, and a small window until game over.
     void play_to_game_over() {
-        driver_.type_text(form_.start_screen.Name_box, "Zoe");
-        driver_.click(form_.start_screen.Command5);
+        driver_.type_text(form_.start_screen().Name_box, "Zoe");
+        driver_.click(form_.start_screen().Command5);
         driver_.key_down(kSpace);
         driver_.key_down(kLeft);
         driver_.advance_ms(3000);
@@ -48,13 +48,13 @@ public:
         driver_.advance_ms(700);
         driver_.key_up(kUp);
         driver_.press(kEscape);
-        driver_.click(form_.options.Command1);
-        driver_.move_slider(form_.options.Turn_sensitivity, 40);
-        driver_.click(form_.options.Command3);
-        driver_.click(form_.options.Command4);
+        driver_.click(form_.options().Command1);
+        driver_.move_slider(form_.options().Turn_sensitivity, 40);
+        driver_.click(form_.options().Command3);
+        driver_.click(form_.options().Command4);
         driver_.advance_ms(1500);
         driver_.resize(1500, 1200);
-        for (int second = 0; second < 120 && form_.game_over == game::kFalse; ++second) {
+        for (int second = 0; second < 120 && form_.world().game_over == world::kFalse; ++second) {
             driver_.advance_ms(1000);
         }
         driver_.advance_ms(500);
@@ -90,8 +90,8 @@ Replay replay(const std::string& path) {
 TEST(DemoRoundTrip, AGameReplaysToTheSameWorldAndScoreLine) {
     RecordedGame game;
     game.play_to_game_over();
-    ASSERT_EQ(game.form().game_over, game::kTrue);
-    ASSERT_GT(game.form().points, 0);
+    ASSERT_EQ(game.form().world().game_over, world::kTrue);
+    ASSERT_GT(game.form().world().points, 0);
 
     const Replay replayed = replay(game.demo_path());
     EXPECT_EQ(replayed.status, kReplayedExactly) << replayed.out << replayed.errors;

@@ -37,11 +37,11 @@ TEST(Explosion, FromRestAppendsTwelveWhiteParticlesInHeadingOrder) {
 
     form.explode_at(500, 300);
 
-    ASSERT_EQ(form.particle_count, 12);
-    EXPECT_EQ(form.free_particles, 0);
+    ASSERT_EQ(form.world().particle_count, 12);
+    EXPECT_EQ(form.world().free_particles, 0);
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE("heading " + std::to_string(k * 30));
-        const game::Particle& debris = particle(form, k + 1);
+        const world::Particle& debris = particle(form, k + 1);
         EXPECT_EQ(debris.x, 500);
         EXPECT_EQ(debris.y, 300);
         EXPECT_EQ(debris.vx, kDebrisVelocity[static_cast<std::size_t>(k)].vx);
@@ -51,7 +51,7 @@ TEST(Explosion, FromRestAppendsTwelveWhiteParticlesInHeadingOrder) {
         EXPECT_EQ(debris.blue, 255);
         EXPECT_EQ(debris.life, 170);
         EXPECT_EQ(debris.decay, 1);
-        EXPECT_EQ(debris.active, game::kTrue);
+        EXPECT_EQ(debris.active, world::kTrue);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(Explosion, ReusedSlotsGetTheBareHeadingAndNewSlotsAddTheCraftVelocity) {
         particle(form, slot).life = 0;
     }
     form.update_particles();
-    ASSERT_EQ(form.free_particles, 5);
+    ASSERT_EQ(form.world().free_particles, 5);
     game.craft().vx = 12;
     game.craft().vy = -4;
 
@@ -77,17 +77,17 @@ TEST(Explosion, ReusedSlotsGetTheBareHeadingAndNewSlotsAddTheCraftVelocity) {
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE("heading " + std::to_string(k * 30));
         const bool reused = k < 5;
-        const game::Particle& debris = particle(form, reused ? k : k + 1);
+        const world::Particle& debris = particle(form, reused ? k : k + 1);
         const Velocity& bare = kDebrisVelocity[static_cast<std::size_t>(k)];
-        EXPECT_EQ(debris.active, game::kTrue);
+        EXPECT_EQ(debris.active, world::kTrue);
         EXPECT_EQ(debris.vx, bare.vx + (reused ? 0 : 12));
         EXPECT_EQ(debris.vy, bare.vy + (reused ? 0 : -4));
     }
     EXPECT_EQ(particle(form, 6).vx, -5);
     EXPECT_EQ(particle(form, 6).vy, 6);
-    EXPECT_EQ(particle(form, 5).active, game::kFalse);
-    EXPECT_EQ(form.particle_count, 12);
-    EXPECT_EQ(form.free_particles, 0);
+    EXPECT_EQ(particle(form, 5).active, world::kFalse);
+    EXPECT_EQ(form.world().particle_count, 12);
+    EXPECT_EQ(form.world().free_particles, 0);
 }
 
 } // namespace

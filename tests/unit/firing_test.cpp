@@ -22,9 +22,9 @@ std::vector<std::int64_t> hold_fire(test::TestGame& game, int milliseconds, int 
         if (repeat_ms != 0 && ms % repeat_ms == 0) {
             game.driver->key_down(kSpace);
         }
-        const int before = game.form->particle_count;
+        const int before = game.form->world().particle_count;
         game.driver->advance_ms(1);
-        for (int shot = before; shot < game.form->particle_count; ++shot) {
+        for (int shot = before; shot < game.form->world().particle_count; ++shot) {
             shot_times.push_back(ms);
         }
     }
@@ -59,12 +59,12 @@ TEST(Firing, TwoTapsWithinFourHundredMillisecondsGiveOneShot) {
     hold_fire(game, 20);
     game.driver->advance_ms(300);
     hold_fire(game, 20);
-    EXPECT_EQ(game.form->particle_count, 1);
+    EXPECT_EQ(game.form->world().particle_count, 1);
 
     // Released or not, the gate reopens 400 ms after the shot.
     game.driver->advance_ms(80);
     hold_fire(game, 20);
-    EXPECT_EQ(game.form->particle_count, 2);
+    EXPECT_EQ(game.form->world().particle_count, 2);
 }
 
 struct MuzzleCase {
@@ -77,21 +77,21 @@ class MuzzleVelocity : public ::testing::TestWithParam<MuzzleCase> {};
 
 TEST_P(MuzzleVelocity, FromRestFollowsTheHeadingAtFortyTwips) {
     test::TestGame game;
-    game::Space_object& craft = game.craft();
+    world::Space_object& craft = game.craft();
     craft.angle = GetParam().angle;
     craft.x = 1234;
     craft.y = 2345;
 
     game.form->fire_shot();
 
-    const game::Particle& shot = particle(*game.form, 1);
+    const world::Particle& shot = particle(*game.form, 1);
     EXPECT_EQ(shot.vx, GetParam().vx);
     EXPECT_EQ(shot.vy, GetParam().vy);
     EXPECT_EQ(shot.x, 1234);
     EXPECT_EQ(shot.y, 2345);
     EXPECT_EQ(shot.life, 170);
     EXPECT_EQ(shot.decay, 1);
-    EXPECT_EQ(shot.active, game::kTrue);
+    EXPECT_EQ(shot.active, world::kTrue);
     EXPECT_EQ(shot.red, 255);
     EXPECT_EQ(shot.green, 255);
     EXPECT_EQ(shot.blue, 255);
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Headings, MuzzleVelocity,
 TEST(Firing, CraftVelocityIsCarriedOnlyByShotsInNewSlots) {
     test::TestGame game;
     test::calm_rocks(*game.form);
-    game::Space_object& craft = game.craft();
+    world::Space_object& craft = game.craft();
     craft.angle = 0;
     craft.vx = 7;
     craft.vy = -3;
@@ -116,7 +116,7 @@ TEST(Firing, CraftVelocityIsCarriedOnlyByShotsInNewSlots) {
     particle(*game.form, 1).life = 0;
     game.form->update_particles();
     game.form->fire_shot();
-    ASSERT_EQ(particle(*game.form, 0).active, game::kTrue);
+    ASSERT_EQ(particle(*game.form, 0).active, world::kTrue);
     EXPECT_EQ(particle(*game.form, 0).vx, 40);
     EXPECT_EQ(particle(*game.form, 0).vy, 0);
 
@@ -130,7 +130,7 @@ TEST(Firing, WorksWhilePausedButShotsStayPutAndUndrawn) {
     game.start_play();
     test::calm_rocks(*game.form);
     game.driver->press(kP);
-    ASSERT_EQ(game.form->paused, game::kTrue);
+    ASSERT_EQ(game.form->world().paused, world::kTrue);
 
     EXPECT_EQ(hold_fire(game, 1000).size(), 3u);
     game.driver->advance_ms(1000);
@@ -154,7 +154,7 @@ TEST(Firing, WorksAfterGameOverThoughNothingMovesTheShots) {
     test::calm_rocks(*game.form);
     game.form->end_game();
     game.driver->advance_ms(20);
-    ASSERT_FALSE(game.form->Update_craft_timer.enabled());
+    ASSERT_FALSE(game.form->Update_craft_timer().enabled());
 
     EXPECT_EQ(hold_fire(game, 1000).size(), 3u);
     game.driver->advance_ms(1000);

@@ -23,12 +23,12 @@ constexpr int kCentreY = 3862;
 class FrameTick : public testing::Test {
 protected:
     game::Form1& form() { return *game.form; }
-    game::Space_object& object(int index) {
-        return form().objects[static_cast<std::size_t>(index)];
+    world::Space_object& object(int index) {
+        return form().world().objects[static_cast<std::size_t>(index)];
     }
 
     void place(int index, int x, int y, int vx = 0, int vy = 0) {
-        game::Space_object& o = object(index);
+        world::Space_object& o = object(index);
         o.x = static_cast<std::int16_t>(x);
         o.y = static_cast<std::int16_t>(y);
         o.vx = static_cast<std::int16_t>(vx);
@@ -38,14 +38,14 @@ protected:
     // Every rock at rest along the bottom of the window, well away from the
     // craft whether it sits at (1000, 1000) or in the centre.
     void park_rocks() {
-        for (int i = 1; i <= form().rock_count; ++i) {
+        for (int i = 1; i <= form().world().rock_count; ++i) {
             place(i, 1000 * i, 7000);
         }
     }
 
     std::vector<std::pair<int, int>> positions() {
         std::vector<std::pair<int, int>> all;
-        for (const game::Space_object& o : form().objects) {
+        for (const world::Space_object& o : form().world().objects) {
             all.emplace_back(o.x, o.y);
         }
         return all;
@@ -79,25 +79,25 @@ TEST_P(ObjectWrap, EveryObjectWrapsOnBothAxes) {
     const auto lane = [](int i) { return 500 + 600 * i; };
 
     game.driver->resize(wrap.bound - kBorder, kClientHeight);
-    for (int i = 0; i <= form().rock_count; ++i) {
+    for (int i = 0; i <= form().world().rock_count; ++i) {
         place(i, wrap.start, lane(i), wrap.velocity, 0);
     }
     form().update_objects();
-    for (int i = 0; i <= form().rock_count; ++i) {
+    for (int i = 0; i <= form().world().rock_count; ++i) {
         EXPECT_EQ(object(i).x, wrap.expected) << "object " << i;
         EXPECT_EQ(object(i).y, lane(i)) << "object " << i;
     }
 
     game.driver->resize(kClientWidth, wrap.bound - kCaption);
-    for (int i = 0; i <= form().rock_count; ++i) {
+    for (int i = 0; i <= form().world().rock_count; ++i) {
         place(i, lane(i), wrap.start, 0, wrap.velocity);
     }
     form().update_objects();
-    for (int i = 0; i <= form().rock_count; ++i) {
+    for (int i = 0; i <= form().world().rock_count; ++i) {
         EXPECT_EQ(object(i).y, wrap.expected) << "object " << i;
         EXPECT_EQ(object(i).x, lane(i)) << "object " << i;
     }
-    EXPECT_EQ(form().lives, 3);
+    EXPECT_EQ(form().world().lives, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,8 +139,8 @@ TEST_P(CraftRockDistance, HitsOnlyStrictlyInsideTheSumOfRadii) {
     ASSERT_EQ(object(1).radius, 350);
 
     form().update_objects();
-    EXPECT_EQ(form().lives, distance.hit ? 2 : 3);
-    EXPECT_EQ(object(1).size_flag, distance.hit ? game::kShrunk : game::kFullSize);
+    EXPECT_EQ(form().world().lives, distance.hit ? 2 : 3);
+    EXPECT_EQ(object(1).size_flag, distance.hit ? world::kShrunk : world::kFullSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,16 +168,16 @@ TEST_F(FrameTick, CollisionRecentresTheCraftAtRestAndCostsALife) {
     EXPECT_EQ(object(0).vx, 0);
     EXPECT_EQ(object(0).vy, 0);
     EXPECT_EQ(object(0).angle, 123.0f);
-    EXPECT_EQ(form().lives, 2);
-    EXPECT_EQ(test::read_lives(form().display), "02");
-    EXPECT_EQ(form().game_over, game::kFalse);
+    EXPECT_EQ(form().world().lives, 2);
+    EXPECT_EQ(test::read_lives(form().display()), "02");
+    EXPECT_EQ(form().world().game_over, world::kFalse);
     // The rock was hit and the debris left from where the craft was.
-    EXPECT_EQ(object(1).size_flag, game::kShrunk);
+    EXPECT_EQ(object(1).size_flag, world::kShrunk);
     EXPECT_EQ(object(1).radius, 175);
-    ASSERT_EQ(form().particle_count, 12);
+    ASSERT_EQ(form().world().particle_count, 12);
     for (int p = 1; p <= 12; ++p) {
-        const game::Particle& debris = form().particles[static_cast<std::size_t>(p)];
-        EXPECT_EQ(debris.active, game::kTrue);
+        const world::Particle& debris = form().world().particles[static_cast<std::size_t>(p)];
+        EXPECT_EQ(debris.active, world::kTrue);
         EXPECT_EQ(std::make_pair(debris.x, debris.y),
                   std::make_pair(std::int16_t{1000}, std::int16_t{1000}));
     }
@@ -199,11 +199,11 @@ TEST_F(FrameTick, NoGracePeriodAfterACollision) {
     place(1, kCentreX, kCentreY);
 
     form().update_objects();
-    EXPECT_EQ(form().lives, 2);
+    EXPECT_EQ(form().world().lives, 2);
     // The shrunk rock drifts at most 40 twips a tick each way, still well
     // inside the 375 twips that now make a hit.
     form().update_objects();
-    EXPECT_EQ(form().lives, 1);
+    EXPECT_EQ(form().world().lives, 1);
 }
 
 TEST_F(FrameTick, FourthCollisionEndsTheGameAndTheNextTickShowsIt) {
@@ -215,30 +215,30 @@ TEST_F(FrameTick, FourthCollisionEndsTheGameAndTheNextTickShowsIt) {
     game.start_play("Ann");
 
     tick();
-    EXPECT_EQ(form().lives, -1);
-    EXPECT_EQ(form().game_over, game::kTrue);
-    EXPECT_EQ(test::read_lives(form().display), "00");
-    EXPECT_TRUE(form().Update_craft_timer.enabled());
+    EXPECT_EQ(form().world().lives, -1);
+    EXPECT_EQ(form().world().game_over, world::kTrue);
+    EXPECT_EQ(test::read_lives(form().display()), "00");
+    EXPECT_TRUE(form().Update_craft_timer().enabled());
     EXPECT_EQ(game.directory.read("highscores.txt"), "left over from before");
 
     // As if the pause label were up when the game ends.
-    form().start_screen.paused_label.Visible = true;
-    const std::int16_t points_at_end = form().points;
-    const std::int16_t frames_before = form().frame_count;
+    form().start_screen().paused_label.Visible = true;
+    const std::int16_t points_at_end = form().world().points;
+    const std::int16_t frames_before = form().world().frame_count;
     tick();
     for (const platform::Timer* stopped :
-         {&form().hyperspace.Hyperspace_recharge, &form().actual_fire_timer,
-          &form().draw_particles_timer, &form().fire_timer, &form().Update_craft_timer}) {
+         {&form().hyperspace().Hyperspace_recharge, &form().actual_fire_timer(),
+          &form().draw_particles_timer(), &form().fire_timer(), &form().Update_craft_timer()}) {
         EXPECT_FALSE(stopped->enabled());
     }
-    EXPECT_TRUE(form().FPS_timer.enabled());
-    EXPECT_FALSE(form().start_screen.paused_label.Visible);
-    EXPECT_TRUE(form().start_screen.Game_over.Visible);
-    EXPECT_EQ(form().start_screen.Game_over.Caption, "GAME OVER");
-    EXPECT_EQ(form().frame_count, frames_before + 1);
+    EXPECT_TRUE(form().FPS_timer().enabled());
+    EXPECT_FALSE(form().start_screen().paused_label.Visible);
+    EXPECT_TRUE(form().start_screen().Game_over.Visible);
+    EXPECT_EQ(form().start_screen().Game_over.Caption, "GAME OVER");
+    EXPECT_EQ(form().world().frame_count, frames_before + 1);
     EXPECT_EQ(game.directory.read("highscores.txt"),
               "Ann," + std::to_string(points_at_end) + ":\r\n");
-    EXPECT_EQ(form().game_stuff.score_count(), 1);
+    EXPECT_EQ(form().game_stuff().score_count(), 1);
 
     // Nothing ticks the world again: no move, no count, no second save.
     std::filesystem::remove(game.directory.path() / scores::kScoreFileName);
@@ -246,7 +246,7 @@ TEST_F(FrameTick, FourthCollisionEndsTheGameAndTheNextTickShowsIt) {
     game.driver->advance_ms(2000);
     EXPECT_EQ(positions(), frozen);
     EXPECT_FALSE(std::filesystem::exists(game.directory.path() / scores::kScoreFileName));
-    EXPECT_EQ(form().game_stuff.score_count(), 1);
+    EXPECT_EQ(form().game_stuff().score_count(), 1);
     EXPECT_EQ(form().Caption, "Voidrift II  running @ 0 FPS");
 }
 
@@ -264,10 +264,10 @@ TEST_F(FrameTick, CaptionFallsToZeroTheHalfSecondAfterGameOver) {
 }
 
 TEST_F(FrameTick, CaptionShowsTwiceTheFramesOfTheLastHalfSecond) {
-    form().frame_count = 40;
+    form().world().frame_count = 40;
     form().show_frame_rate();
     EXPECT_EQ(form().Caption, "Voidrift II  running @ 80 FPS");
-    EXPECT_EQ(form().frame_count, 0);
+    EXPECT_EQ(form().world().frame_count, 0);
 }
 
 TEST_F(FrameTick, CaptionReadsZeroBeforePlayAndSixtyFourDuringIt) {
@@ -287,24 +287,24 @@ TEST_F(FrameTick, WhilePausedNothingMovesButFramesAreCounted) {
     game.start_play();
     game.driver->advance_ms(100);
     game.driver->press(platform::key::kEscape);
-    ASSERT_EQ(form().paused, game::kTrue);
+    ASSERT_EQ(form().world().paused, world::kTrue);
 
     const auto still = positions();
     std::vector<float> angles;
-    for (const game::Space_object& o : form().objects) {
+    for (const world::Space_object& o : form().world().objects) {
         angles.push_back(o.angle);
     }
-    const std::vector<platform::Line> lines = form().Vertex.lines();
+    const std::vector<platform::Line> lines = form().Vertex().lines();
 
     game.driver->advance_ms(400);
     EXPECT_EQ(form().Caption, "Voidrift II  running @ 64 FPS");
     EXPECT_EQ(positions(), still);
     for (std::size_t i = 0; i < angles.size(); ++i) {
-        EXPECT_EQ(form().objects[i].angle, angles[i]) << "object " << i;
+        EXPECT_EQ(form().world().objects[i].angle, angles[i]) << "object " << i;
     }
     for (std::size_t v = 0; v < lines.size(); ++v) {
-        EXPECT_EQ(form().Vertex(static_cast<int>(v)).X1, lines[v].X1) << "line " << v;
-        EXPECT_EQ(form().Vertex(static_cast<int>(v)).Y2, lines[v].Y2) << "line " << v;
+        EXPECT_EQ(form().Vertex()(static_cast<int>(v)).X1, lines[v].X1) << "line " << v;
+        EXPECT_EQ(form().Vertex()(static_cast<int>(v)).Y2, lines[v].Y2) << "line " << v;
     }
 
     game.driver->press(platform::key::kEscape);

@@ -57,7 +57,7 @@ TEST(ScoreFile, SecondSaveOfARunWritesBothEntries) {
 TEST(ScoreFile, GameOverWritesTheNameBoxAndThePoints) {
     test::TestGame game;
     game.start_play("Ann");
-    game.form->points = 150;
+    game.form->world().points = 150;
     game.form->end_game();
     game.driver->advance_ms(20);
     EXPECT_EQ(game.directory.read("highscores.txt"), "Ann,150:\r\n");
@@ -80,7 +80,7 @@ TEST_P(UnwritableScoreFile, IsReportedInAMessageAndTheGameStaysOver) {
     if (!GetParam().block(game.directory)) {
         GTEST_SKIP() << "permissions are not enforced for this user";
     }
-    game.form->points = 150;
+    game.form->world().points = 150;
     game.form->end_game();
     game.driver->advance_ms(20);
 
@@ -88,12 +88,12 @@ TEST_P(UnwritableScoreFile, IsReportedInAMessageAndTheGameStaysOver) {
     const std::string& message = game.driver->messages()[0];
     EXPECT_NE(message.find("highscores.txt"), std::string::npos) << message;
     EXPECT_NE(message.find(std::strerror(GetParam().reason)), std::string::npos) << message;
-    EXPECT_TRUE(game.form->start_screen.Game_over.Visible);
-    EXPECT_FALSE(game.form->Update_craft_timer.enabled());
+    EXPECT_TRUE(game.form->start_screen().Game_over.Visible);
+    EXPECT_FALSE(game.form->Update_craft_timer().enabled());
 
     game.driver->advance_ms(5000);
     EXPECT_EQ(game.driver->messages().size(), 1u);
-    EXPECT_TRUE(game.form->start_screen.Game_over.Visible);
+    EXPECT_TRUE(game.form->start_screen().Game_over.Visible);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,7 +13,8 @@ using platform::key::kP;
 
 class Hyperspace : public ::testing::Test {
 protected:
-    controls::Hyperspace& hyper() { return game.form->hyperspace; }
+    controls::Hyperspace& hyper() { return game.form->hyperspace(); }
+    world::World& world() { return game.form->world(); }
     bool marker_shown() {
         const bool shown = hyper().target(0).Visible;
         for (int side = 1; side < 4; ++side) {
@@ -40,14 +41,14 @@ protected:
 };
 
 TEST_F(Hyperspace, EnterWithTooLittleChargeDoesNothing) {
-    hyper().hyper_charge = 249;
-    const game::Space_object before = game.craft();
+    world().hyper_charge = 249;
+    const world::Space_object before = game.craft();
 
     game.driver->press(kEnter);
 
     EXPECT_EQ(game.craft().x, before.x);
     EXPECT_EQ(game.craft().y, before.y);
-    EXPECT_EQ(hyper().hyper_charge, 249);
+    EXPECT_EQ(world().hyper_charge, 249);
     EXPECT_FALSE(marker_shown());
     EXPECT_FALSE(hyper().Flash_hyper_indicator.enabled());
 }
@@ -60,10 +61,10 @@ TEST_F(Hyperspace, JumpLandsTenTwipsInsideTheOuterSizeAndEmptiesTheCharge) {
     game.craft().angle = 123;
     int beyond_client_area = 0;
     for (int jump = 0; jump < 500; ++jump) {
-        hyper().hyper_charge = 250;
+        world().hyper_charge = 250;
         game.driver->press(kEnter);
-        const game::Space_object& craft = game.craft();
-        ASSERT_EQ(hyper().hyper_charge, 0);
+        const world::Space_object& craft = game.craft();
+        ASSERT_EQ(world().hyper_charge, 0);
         ASSERT_GE(craft.x, 10);
         ASSERT_LE(craft.x, w - 10);
         ASSERT_GE(craft.y, 10);
@@ -79,7 +80,7 @@ TEST_F(Hyperspace, JumpLandsTenTwipsInsideTheOuterSizeAndEmptiesTheCharge) {
 }
 
 TEST_F(Hyperspace, MarkerIsASquareWithGapsAroundTheLandingPoint) {
-    hyper().hyper_charge = 250;
+    world().hyper_charge = 250;
     game.driver->press(kEnter);
     const float x = game.craft().x;
     const float y = game.craft().y;
@@ -100,7 +101,7 @@ TEST_F(Hyperspace, MarkerIsASquareWithGapsAroundTheLandingPoint) {
         EXPECT_TRUE(line.Visible);
     }
     EXPECT_TRUE(hyper().Flash_hyper_indicator.enabled());
-    EXPECT_EQ(hyper().hyper_flash_interval, 1000);
+    EXPECT_EQ(world().hyper_flash_interval, 1000);
 }
 
 TEST_F(Hyperspace, FirstJumpIsAffordableAfterTwentyFiveRechargeTicks) {
@@ -109,14 +110,14 @@ TEST_F(Hyperspace, FirstJumpIsAffordableAfterTwentyFiveRechargeTicks) {
     const std::int16_t x = game.craft().x;
     const std::int16_t y = game.craft().y;
     game.driver->press(kEnter);
-    EXPECT_EQ(hyper().hyper_charge, 240);
+    EXPECT_EQ(world().hyper_charge, 240);
     EXPECT_EQ(game.craft().x, x);
     EXPECT_EQ(game.craft().y, y);
 
     game.driver->advance_ms(1000);
-    ASSERT_EQ(hyper().hyper_charge, 250);
+    ASSERT_EQ(world().hyper_charge, 250);
     game.driver->press(kEnter);
-    EXPECT_EQ(hyper().hyper_charge, 0);
+    EXPECT_EQ(world().hyper_charge, 0);
     EXPECT_TRUE(game.craft().x != x || game.craft().y != y);
     EXPECT_TRUE(marker_shown());
 }
@@ -124,11 +125,11 @@ TEST_F(Hyperspace, FirstJumpIsAffordableAfterTwentyFiveRechargeTicks) {
 TEST_F(Hyperspace, BarStartsBlinkingAtTheTwentySixthTickAndStopsBelowTheCost) {
     start_calm_play();
     game.driver->advance_ms(25000);
-    EXPECT_EQ(hyper().hyper_charge, 250);
+    EXPECT_EQ(world().hyper_charge, 250);
     EXPECT_FALSE(hyper().Flash_timer.enabled()) << "the test uses the charge before the tick";
 
     game.driver->advance_ms(1000);
-    EXPECT_EQ(hyper().hyper_charge, 260);
+    EXPECT_EQ(world().hyper_charge, 260);
     EXPECT_TRUE(hyper().Flash_timer.enabled());
     game.driver->advance_ms(300);
     EXPECT_FALSE(bar_shown());
@@ -137,17 +138,17 @@ TEST_F(Hyperspace, BarStartsBlinkingAtTheTwentySixthTickAndStopsBelowTheCost) {
 
     game.driver->press(kEnter);
     game.driver->advance_ms(400);
-    EXPECT_EQ(hyper().hyper_charge, 20);
+    EXPECT_EQ(world().hyper_charge, 20);
     EXPECT_FALSE(hyper().Flash_timer.enabled());
 }
 
 TEST_F(Hyperspace, ChargeStopsAtSixThousandWithTheBarSixThousandWide) {
     start_calm_play();
-    hyper().hyper_charge = 5995;
+    world().hyper_charge = 5995;
     game.driver->advance_ms(1000);
-    EXPECT_EQ(hyper().hyper_charge, 6000);
+    EXPECT_EQ(world().hyper_charge, 6000);
     game.driver->advance_ms(1000);
-    EXPECT_EQ(hyper().hyper_charge, 6000);
+    EXPECT_EQ(world().hyper_charge, 6000);
     EXPECT_FLOAT_EQ(hyper().hypbar_right.X1, 8640);
     EXPECT_FLOAT_EQ(hyper().Hypbar_top.X2, 8640);
     EXPECT_FLOAT_EQ(hyper().hypbar_bottom.X2, 8640);
@@ -188,29 +189,29 @@ TEST_F(Hyperspace, BarIsARectangleAsWideAsTheChargeFromTheFirstRechargeTick) {
 
 TEST_F(Hyperspace, WhilePausedTheChargeStandsStillButAJumpStillWorks) {
     start_calm_play();
-    hyper().hyper_charge = 300;
+    world().hyper_charge = 300;
     game.driver->press(kP);
     game.driver->advance_ms(5000);
-    EXPECT_EQ(hyper().hyper_charge, 300);
+    EXPECT_EQ(world().hyper_charge, 300);
     EXPECT_FLOAT_EQ(hyper().hypbar_right.X1, 2640) << "the bar has not been laid out yet";
     EXPECT_FALSE(hyper().Flash_timer.enabled());
 
     game.driver->press(kEnter);
-    EXPECT_EQ(hyper().hyper_charge, 50);
+    EXPECT_EQ(world().hyper_charge, 50);
     EXPECT_TRUE(marker_shown());
     game.driver->advance_ms(1000);
     EXPECT_FALSE(marker_shown()) << "the marker blink goes on while paused";
-    EXPECT_EQ(hyper().hyper_charge, 50);
+    EXPECT_EQ(world().hyper_charge, 50);
 }
 
 // The moments, in milliseconds after the jump, at which the marker toggled,
 // watched for `milliseconds`.
 std::vector<std::int64_t> marker_toggles(test::TestGame& game, int milliseconds) {
     std::vector<std::int64_t> toggles;
-    bool shown = game.form->hyperspace.target(0).Visible;
+    bool shown = game.form->hyperspace().target(0).Visible;
     for (int ms = 1; ms <= milliseconds; ++ms) {
         game.driver->advance_ms(1);
-        if (game.form->hyperspace.target(0).Visible != shown) {
+        if (game.form->hyperspace().target(0).Visible != shown) {
             shown = !shown;
             toggles.push_back(ms);
         }
@@ -219,7 +220,7 @@ std::vector<std::int64_t> marker_toggles(test::TestGame& game, int milliseconds)
 }
 
 TEST_F(Hyperspace, MarkerBlinksFortyOneTimesEverFasterThenGoesOut) {
-    hyper().hyper_charge = 250;
+    world().hyper_charge = 250;
     hide_bar();
     game.driver->press(kEnter);
 
@@ -234,11 +235,11 @@ TEST_F(Hyperspace, MarkerBlinksFortyOneTimesEverFasterThenGoesOut) {
     EXPECT_EQ(toggles.back() - toggles.front(), 20500);
     EXPECT_FALSE(marker_shown());
     EXPECT_FALSE(hyper().Flash_hyper_indicator.enabled());
-    EXPECT_EQ(hyper().hyper_flash_interval, 1000);
+    EXPECT_EQ(world().hyper_flash_interval, 1000);
     EXPECT_TRUE(bar_shown());
 
     // The next jump starts from the interval the last blink left.
-    hyper().hyper_charge = 250;
+    world().hyper_charge = 250;
     game.driver->press(kEnter);
     EXPECT_TRUE(marker_shown());
     const std::vector<std::int64_t> next = marker_toggles(game, 2000);
@@ -248,7 +249,7 @@ TEST_F(Hyperspace, MarkerBlinksFortyOneTimesEverFasterThenGoesOut) {
 }
 
 TEST_F(Hyperspace, JumpDuringABlinkRestartsItAtTheNewPlace) {
-    hyper().hyper_charge = 500;
+    world().hyper_charge = 500;
     game.driver->press(kEnter);
     game.driver->advance_ms(1000);
     ASSERT_FALSE(marker_shown());
@@ -257,7 +258,7 @@ TEST_F(Hyperspace, JumpDuringABlinkRestartsItAtTheNewPlace) {
     game.driver->press(kEnter);
     EXPECT_TRUE(marker_shown());
     EXPECT_FLOAT_EQ(hyper().target(0).X1, game.craft().x - 350.0f);
-    EXPECT_EQ(hyper().hyper_flash_interval, 1000);
+    EXPECT_EQ(world().hyper_flash_interval, 1000);
     const std::vector<std::int64_t> toggles = marker_toggles(game, 1000);
     ASSERT_FALSE(toggles.empty());
     EXPECT_EQ(toggles[0], 500) << "the running countdown of 1000 ms goes on";

@@ -10,10 +10,10 @@ using platform::key::kP;
 
 class OptionsMenu : public ::testing::Test {
 protected:
-    screens::OptionsMenu& menu() { return game.form->options; }
-    platform::Label& paused_label() { return game.form->start_screen.paused_label; }
-    platform::Label& game_over_label() { return game.form->start_screen.Game_over; }
-    bool paused() { return game.form->paused != game::kFalse; }
+    screens::OptionsMenu& menu() { return game.form->options(); }
+    platform::Label& paused_label() { return game.form->start_screen().paused_label; }
+    platform::Label& game_over_label() { return game.form->start_screen().Game_over; }
+    bool paused() { return game.form->world().paused != world::kFalse; }
 
     test::TestGame game;
 };

@@ -7,7 +7,7 @@ namespace {
 
 class NameEntry : public ::testing::Test {
 protected:
-    screens::StartScreen& screen() { return game.form->start_screen; }
+    screens::StartScreen& screen() { return game.form->start_screen(); }
 
     test::TestGame game;
 };
@@ -29,21 +29,21 @@ INSTANTIATE_TEST_SUITE_P(PlayStarted, Banner, ::testing::Bool());
 
 TEST_F(NameEntry, ConfirmingTheNameHidesTheFrameAndStartsPlay) {
     EXPECT_TRUE(screen().Name_frame.Visible);
-    EXPECT_FALSE(game.form->Update_craft_timer.enabled());
-    EXPECT_FALSE(game.form->hyperspace.Hyperspace_recharge.enabled());
+    EXPECT_FALSE(game.form->Update_craft_timer().enabled());
+    EXPECT_FALSE(game.form->hyperspace().Hyperspace_recharge.enabled());
 
     game.driver->click(screen().Command5);
 
     EXPECT_FALSE(screen().Name_frame.Visible);
-    EXPECT_TRUE(game.form->Update_craft_timer.enabled());
-    EXPECT_TRUE(game.form->hyperspace.Hyperspace_recharge.enabled());
+    EXPECT_TRUE(game.form->Update_craft_timer().enabled());
+    EXPECT_TRUE(game.form->hyperspace().Hyperspace_recharge.enabled());
 }
 
 TEST_F(NameEntry, TypedKeysReachTheGameSoAPOpensTheMenu) {
     game.driver->type_text(screen().Name_box, "p");
     EXPECT_EQ(screen().Name_box.Text, "p");
-    EXPECT_EQ(game.form->paused, game::kTrue);
-    EXPECT_TRUE(game.form->options.options_menu.Visible);
+    EXPECT_EQ(game.form->world().paused, world::kTrue);
+    EXPECT_TRUE(game.form->options().options_menu.Visible);
     EXPECT_TRUE(screen().paused_label.Visible);
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kTolerance = 1e-3f;
 
-const platform::Line& line_of(game::Form1& form, const game::Space_object& object, int segment) {
-    return form.Vertex(object.segments[static_cast<std::size_t>(segment)].vertex_index);
+const platform::Line& line_of(game::Form1& form, const world::Space_object& object, int segment) {
+    return form.Vertex()(object.segments[static_cast<std::size_t>(segment)].vertex_index);
 }
 
 // Direction of a point seen from (x, y), in degrees 0..360 with y downwards.
@@ -24,7 +24,7 @@ double bearing(float x, float y, float from_x, float from_y) {
 
 TEST(OutlineDrawing, EndPointsFollowTheHeadingWithYDownwards) {
     test::TestGame game("0,200,180,200:90,100,0,50:");
-    game::Space_object& craft = game.craft();
+    world::Space_object& craft = game.craft();
     craft.x = 500;
     craft.y = 400;
     struct Placement {
@@ -67,7 +67,7 @@ TEST(OutlineDrawing, SpinningRockTurnsOncePerSegment) {
         eight_spokes += "0,300,90,300:";
     }
     test::TestGame game(test::kShipOutline, eight_spokes);
-    game::Space_object& rock = game.rock(1);
+    world::Space_object& rock = game.rock(1);
     rock.x = 3000;
     rock.y = 3000;
     rock.angle = 10;
@@ -126,12 +126,12 @@ TEST(OutlineDrawing, ObjectWithoutSegmentsIsNeitherDrawnNorTurned) {
     ASSERT_EQ(game.craft().segment_count, 0);
     game.craft().angle = -5.0f;
     game.craft().spin = 0.5f;
-    const std::vector<platform::Line> before = game.form->Vertex.lines();
+    const std::vector<platform::Line> before = game.form->Vertex().lines();
 
     game.form->draw_object(0);
 
     EXPECT_EQ(game.craft().angle, -5.0f);
-    const std::vector<platform::Line>& after = game.form->Vertex.lines();
+    const std::vector<platform::Line>& after = game.form->Vertex().lines();
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t v = 0; v < after.size(); ++v) {
         EXPECT_EQ(after[v].Visible, before[v].Visible) << "line " << v;

@@ -18,9 +18,9 @@ namespace {
 
 using Numbers = std::array<int, 4>;
 
-std::vector<Numbers> numbers_of(const std::vector<game::Outline_segment>& segments) {
+std::vector<Numbers> numbers_of(const std::vector<world::Outline_segment>& segments) {
     std::vector<Numbers> numbers;
-    for (const game::Outline_segment& segment : segments) {
+    for (const world::Outline_segment& segment : segments) {
         numbers.push_back({segment.angle1, segment.radius1, segment.angle2, segment.radius2});
     }
     return numbers;
@@ -158,29 +158,29 @@ TEST_P(OutlineFile, ProblemsAreNamedOnceAndStartUpGoesOn) {
     const bool ship_file = std::string(file_case.file) == "ship.txt";
     const int ship_segments = ship_file ? file_case.segments : kShipSegments;
     const int rock_segments = ship_file ? kRockSegments : file_case.segments;
-    EXPECT_EQ(form.vertex_count, ship_segments + 10 * rock_segments);
-    EXPECT_EQ(form.Vertex.count(), form.vertex_count + 1);
-    EXPECT_EQ(form.objects[0].segment_count, ship_segments);
-    EXPECT_EQ(form.objects[0].radius, ship_segments > 0 ? 200 : 0);
+    EXPECT_EQ(form.world().vertex_count, ship_segments + 10 * rock_segments);
+    EXPECT_EQ(form.Vertex().count(), form.world().vertex_count + 1);
+    EXPECT_EQ(form.world().objects[0].segment_count, ship_segments);
+    EXPECT_EQ(form.world().objects[0].radius, ship_segments > 0 ? 200 : 0);
     for (int i = 1; i <= 10; ++i) {
-        const game::Space_object& rock = form.objects[static_cast<std::size_t>(i)];
+        const world::Space_object& rock = form.world().objects[static_cast<std::size_t>(i)];
         EXPECT_EQ(rock.segment_count, rock_segments);
         EXPECT_EQ(rock.radius, rock_segments > 0 ? 350 : 0);
-        EXPECT_EQ(rock.size_flag, game::kFullSize);
+        EXPECT_EQ(rock.size_flag, world::kFullSize);
     }
 
     // Start-up finished, and the game plays on with what it has.
-    EXPECT_EQ(form.lives, 3);
-    EXPECT_EQ(form.rock_count, 10);
-    EXPECT_EQ(form.start_screen.Name_frame.Left,
-              form.Width() / 2 - form.start_screen.Name_frame.Width / 2);
-    const std::int16_t rock_x = form.objects[1].x;
-    const std::int16_t rock_y = form.objects[1].y;
-    game.driver->type_text(form.start_screen.Name_box, "Ann");
-    game.driver->click(form.start_screen.Command5);
+    EXPECT_EQ(form.world().lives, 3);
+    EXPECT_EQ(form.world().rock_count, 10);
+    EXPECT_EQ(form.start_screen().Name_frame.Left,
+              form.Width() / 2 - form.start_screen().Name_frame.Width / 2);
+    const std::int16_t rock_x = form.world().objects[1].x;
+    const std::int16_t rock_y = form.world().objects[1].y;
+    game.driver->type_text(form.start_screen().Name_box, "Ann");
+    game.driver->click(form.start_screen().Command5);
     game.driver->advance_ms(100);
-    EXPECT_GT(form.frame_count, 0);
-    EXPECT_TRUE(form.objects[1].x != rock_x || form.objects[1].y != rock_y);
+    EXPECT_GT(form.world().frame_count, 0);
+    EXPECT_TRUE(form.world().objects[1].x != rock_x || form.world().objects[1].y != rock_y);
 }
 
 const std::string kTooLong = "This file is longer than 32Kb";

@@ -13,8 +13,8 @@ using test::particle;
 // The live particles as the window should show them, in table order.
 std::vector<platform::PlottedPoint> expected_points(game::Form1& form) {
     std::vector<platform::PlottedPoint> points;
-    for (const game::Particle& p : form.particles) {
-        if (p.active != game::kFalse) {
+    for (const world::Particle& p : form.world().particles) {
+        if (p.active != world::kFalse) {
             points.push_back({static_cast<float>(p.x), static_cast<float>(p.y), 255, 255, 255});
         }
     }
@@ -55,7 +55,7 @@ TEST_F(ParticleDrawing, EveryFortyMillisecondsRepaintsAndPlotsEachLiveParticleIn
     form().explode_at(4000, 3000);
     particle(form(), 5).life = 0;
     form().update_particles();
-    ASSERT_EQ(particle(form(), 5).active, game::kFalse);
+    ASSERT_EQ(particle(form(), 5).active, world::kFalse);
     const std::vector<platform::PlottedPoint> live = expected_points(form());
     ASSERT_EQ(live.size(), 12u) << "slot 0 and the freed slot 5 are not live";
 

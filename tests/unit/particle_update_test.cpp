@@ -20,7 +20,7 @@ protected:
         test::calm_rocks(form());
     }
     game::Form1& form() { return *game.form; }
-    bool on_an_edge(const game::Space_object& rock) {
+    bool on_an_edge(const world::Space_object& rock) {
         return rock.x == 0 || rock.y == 0 || rock.x == kW - 1 || rock.y == kH - 1;
     }
 
@@ -37,28 +37,28 @@ TEST_F(ParticleUpdate, ShotIsStillHitTestedInItsHundredAndSeventiethUpdate) {
 
     form().update_particles();
 
-    EXPECT_EQ(form().points, 2);
-    EXPECT_EQ(particle(form(), slot).active, game::kFalse);
+    EXPECT_EQ(form().world().points, 2);
+    EXPECT_EQ(particle(form(), slot).active, world::kFalse);
 }
 
 TEST_F(ParticleUpdate, ShotIsFreedInItsHundredAndSeventyFirstUpdateAfterMoving) {
     const int slot = test::add_particle(form(), 3000, 3000, 1, 0).index;
     for (int update = 1; update <= 170; ++update) {
         form().update_particles();
-        ASSERT_EQ(particle(form(), slot).active, game::kTrue) << "update " << update;
+        ASSERT_EQ(particle(form(), slot).active, world::kTrue) << "update " << update;
         ASSERT_EQ(particle(form(), slot).life, 170 - update);
     }
     test::place_rock(form(), 1, 3171, 3000);
 
     form().update_particles();
 
-    const game::Particle& shot = particle(form(), slot);
+    const world::Particle& shot = particle(form(), slot);
     EXPECT_EQ(shot.x, 3171);
-    EXPECT_EQ(shot.active, game::kFalse);
+    EXPECT_EQ(shot.active, world::kFalse);
     EXPECT_EQ(shot.life, -1);
-    EXPECT_EQ(form().free_particles, 1);
-    EXPECT_EQ(form().points, 0) << "a spent particle is not hit-tested";
-    EXPECT_EQ(form().objects[1].size_flag, game::kFullSize);
+    EXPECT_EQ(form().world().free_particles, 1);
+    EXPECT_EQ(form().world().points, 0) << "a spent particle is not hit-tested";
+    EXPECT_EQ(form().world().objects[1].size_flag, world::kFullSize);
 }
 
 TEST_F(ParticleUpdate, FreedParticleAgesToMinusTenAndStaysThereStillMoving) {
@@ -73,7 +73,7 @@ TEST_F(ParticleUpdate, FreedParticleAgesToMinusTenAndStaysThereStillMoving) {
         EXPECT_EQ(particle(form(), slot).life, std::max(expected, -10));
         EXPECT_EQ(particle(form(), slot).x, x_before + 5);
     }
-    EXPECT_EQ(form().free_particles, 1) << "a slot is counted free once";
+    EXPECT_EQ(form().world().free_particles, 1) << "a slot is counted free once";
 }
 
 struct WrapCase {
@@ -93,7 +93,7 @@ TEST_P(ParticleWrap, JumpsToTheFarEdgeRememberingWhereItWasBeforeTheJump) {
             .index;
     form().update_particles();
 
-    const game::Particle& moved = particle(form(), slot);
+    const world::Particle& moved = particle(form(), slot);
     EXPECT_EQ(moved.x, c.end_x);
     EXPECT_EQ(moved.y, c.end_y);
     EXPECT_FLOAT_EQ(moved.prev_x, c.prev_x);
@@ -126,6 +126,22 @@ TEST_F(ParticleUpdate, WrapRoundsAFractionalWindowSizeHalfToEven) {
     EXPECT_EQ(particle(form(), right).x, 0);
 }
 
+// Rounded up, the far edge lies past the window's size; a particle crossing
+// the left edge still lands on it, as the craft and the rocks do, and is not
+// thrown back to the left edge.
+TEST_F(ParticleUpdate, LeavingLeftLandsOnTheFarEdgeWhenTheSizeRoundsUp) {
+    game.driver->resize(10185.5f, 7275.5f);
+    ASSERT_FLOAT_EQ(form().Width(), 10305.5f);
+    const int left = test::add_particle(form(), 10, 500, -30, 0).index;
+    const int top = test::add_particle(form(), 500, 10, 0, -30).index;
+
+    form().update_particles();
+
+    EXPECT_EQ(particle(form(), left).x, 10306);
+    EXPECT_EQ(particle(form(), left).prev_x, -20);
+    EXPECT_EQ(particle(form(), top).y, 7726);
+}
+
 struct SecondShotCase {
     const char* name;
     int second_offset;
@@ -145,44 +161,44 @@ TEST_P(TwoShotsInOneRock, SecondIsTestedAgainstTheShrunkRock) {
 
     form().update_particles();
 
-    const game::Space_object& rock = form().objects[1];
-    EXPECT_EQ(form().points, GetParam().points);
+    const world::Space_object& rock = form().world().objects[1];
+    EXPECT_EQ(form().world().points, GetParam().points);
     EXPECT_EQ(rock.size_flag, GetParam().size_flag);
-    EXPECT_EQ(particle(form(), first).active, game::kFalse);
+    EXPECT_EQ(particle(form(), first).active, world::kFalse);
     if (GetParam().points == 4) {
         EXPECT_EQ(rock.radius, 350);
         EXPECT_TRUE(on_an_edge(rock));
-        EXPECT_EQ(particle(form(), second).active, game::kFalse);
-        EXPECT_EQ(test::read_points(form().display), "0004");
+        EXPECT_EQ(particle(form(), second).active, world::kFalse);
+        EXPECT_EQ(test::read_points(form().display()), "0004");
     } else {
         EXPECT_EQ(rock.radius, 175);
         EXPECT_EQ(rock.x, 5000);
         EXPECT_EQ(rock.y, 4000);
-        EXPECT_EQ(particle(form(), second).active, game::kTrue);
-        EXPECT_EQ(test::read_points(form().display), "0002");
+        EXPECT_EQ(particle(form(), second).active, world::kTrue);
+        EXPECT_EQ(test::read_points(form().display()), "0002");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Offsets, TwoShotsInOneRock,
-    ::testing::Values(SecondShotCase{"InsideHalfSize", 100, 4, game::kFullSize},
-                      SecondShotCase{"OutsideHalfSize", 200, 2, game::kShrunk}),
+    ::testing::Values(SecondShotCase{"InsideHalfSize", 100, 4, world::kFullSize},
+                      SecondShotCase{"OutsideHalfSize", 200, 2, world::kShrunk}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleUpdate, ParticleOverlappingTwoRocksHitsOnlyTheLowerNumbered) {
     test::place_rock(form(), 3, 4000, 3000);
     test::place_rock(form(), 7, 4100, 3000);
-    form().objects[7].vx = 3;
+    form().world().objects[7].vx = 3;
     const int slot = test::add_particle(form(), 4050, 3000).index;
 
     form().update_particles();
 
-    EXPECT_EQ(particle(form(), slot).active, game::kFalse);
-    EXPECT_EQ(form().points, 2);
-    EXPECT_EQ(form().free_particles, 1);
-    EXPECT_EQ(form().objects[3].size_flag, game::kShrunk);
-    const game::Space_object& untouched = form().objects[7];
-    EXPECT_EQ(untouched.size_flag, game::kFullSize);
+    EXPECT_EQ(particle(form(), slot).active, world::kFalse);
+    EXPECT_EQ(form().world().points, 2);
+    EXPECT_EQ(form().world().free_particles, 1);
+    EXPECT_EQ(form().world().objects[3].size_flag, world::kShrunk);
+    const world::Space_object& untouched = form().world().objects[7];
+    EXPECT_EQ(untouched.size_flag, world::kFullSize);
     EXPECT_EQ(untouched.radius, 350);
     EXPECT_EQ(untouched.x, 4100);
     EXPECT_EQ(untouched.vx, 3);
@@ -201,8 +217,8 @@ TEST_P(HitDistance, HitsOnlyStrictlyInsideTheRadius) {
                                         static_cast<std::int16_t>(4000 + GetParam().dy))
                          .index;
     form().update_particles();
-    EXPECT_EQ(particle(form(), slot).active == game::kFalse, GetParam().hits);
-    EXPECT_EQ(form().points, GetParam().hits ? 2 : 0);
+    EXPECT_EQ(particle(form(), slot).active == world::kFalse, GetParam().hits);
+    EXPECT_EQ(form().world().points, GetParam().hits ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,8 +244,8 @@ TEST_P(OriginParticle, HitsNothingExactlyAtTheOrigin) {
                            static_cast<std::int16_t>(c.vx), static_cast<std::int16_t>(c.vy))
             .index;
     form().update_particles();
-    EXPECT_EQ(particle(form(), slot).active == game::kFalse, c.hits);
-    EXPECT_EQ(form().points, c.hits ? 2 : 0);
+    EXPECT_EQ(particle(form(), slot).active == world::kFalse, c.hits);
+    EXPECT_EQ(form().world().points, c.hits ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OriginParticle,
@@ -245,13 +261,13 @@ TEST_F(ParticleUpdate, UntouchedSlotZeroStaysAtTheOriginWithLifeZero) {
     for (int update = 0; update < 500; ++update) {
         form().update_particles();
     }
-    const game::Particle& untouched = particle(form(), 0);
+    const world::Particle& untouched = particle(form(), 0);
     EXPECT_EQ(untouched.x, 0);
     EXPECT_EQ(untouched.y, 0);
     EXPECT_EQ(untouched.life, 0);
-    EXPECT_EQ(untouched.active, game::kFalse);
-    EXPECT_EQ(form().points, 0);
-    EXPECT_EQ(form().free_particles, 1);
+    EXPECT_EQ(untouched.active, world::kFalse);
+    EXPECT_EQ(form().world().points, 0);
+    EXPECT_EQ(form().world().free_particles, 1);
 }
 
 TEST_F(ParticleUpdate, DebrisHitsAndScoresLikeAShot) {
@@ -262,26 +278,26 @@ TEST_F(ParticleUpdate, DebrisHitsAndScoresLikeAShot) {
 
     // Only the piece heading right, now at (5020, 4000), is inside; the rock
     // then shrinks to 175 and the rest are more than that away.
-    EXPECT_EQ(form().points, 2);
-    EXPECT_EQ(form().free_particles, 1);
-    EXPECT_EQ(particle(form(), 1).active, game::kFalse);
-    EXPECT_EQ(form().objects[1].size_flag, game::kShrunk);
-    EXPECT_EQ(test::read_points(form().display), "0002");
+    EXPECT_EQ(form().world().points, 2);
+    EXPECT_EQ(form().world().free_particles, 1);
+    EXPECT_EQ(particle(form(), 1).active, world::kFalse);
+    EXPECT_EQ(form().world().objects[1].size_flag, world::kShrunk);
+    EXPECT_EQ(test::read_points(form().display()), "0002");
 }
 
 TEST_F(ParticleUpdate, PointsStopAtTheSixteenBitLimit) {
-    form().points = 32766;
+    form().world().points = 32766;
     test::place_rock(form(), 1, 5000, 4000);
     test::add_particle(form(), 5000, 4000);
     test::add_particle(form(), 5010, 4000);
 
     form().update_particles();
-    EXPECT_EQ(form().points, 32767);
+    EXPECT_EQ(form().world().points, 32767);
 
     test::place_rock(form(), 1, 5000, 4000);
     test::add_particle(form(), 5000, 4000);
     form().update_particles();
-    EXPECT_EQ(form().points, 32767);
+    EXPECT_EQ(form().world().points, 32767);
 }
 
 } // namespace

@@ -93,10 +93,10 @@ const std::vector<Word> kWords{
 
 class PointsDisplay : public ::testing::Test {
 protected:
-    hud::PointsDisplay& display() { return game.form->display; }
+    hud::PointsDisplay& display() { return game.form->display(); }
     std::string shows(int points, int lives) {
-        game.form->points = static_cast<std::int16_t>(points);
-        game.form->lives = static_cast<std::int16_t>(lives);
+        game.form->world().points = static_cast<std::int16_t>(points);
+        game.form->world().lives = static_cast<std::int16_t>(lives);
         game.form->redraw_points();
         return test::read_points(display()) + " " + test::read_lives(display());
     }

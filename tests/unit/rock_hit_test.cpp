@@ -25,22 +25,22 @@ struct Span {
 TEST(RockHit, FullSizeRockShrinksWhereItIsAndFliesOffFaster) {
     test::TestGame game;
     game::Form1& form = *game.form;
-    game::Space_object& rock = form.objects[1];
-    const std::vector<game::Outline_segment> full_outline = rock.segments;
+    world::Space_object& rock = form.world().objects[1];
+    const std::vector<world::Outline_segment> full_outline = rock.segments;
     Span vx, vy, spin;
 
     for (int hit = 0; hit < kHits; ++hit) {
         rock.x = static_cast<std::int16_t>(1000 + hit);
         rock.y = 2000;
         rock.angle = 123.5f;
-        ASSERT_EQ(rock.size_flag, game::kFullSize);
+        ASSERT_EQ(rock.size_flag, world::kFullSize);
 
         form.hit_rock(1);
 
         ASSERT_EQ(rock.x, 1000 + hit);
         ASSERT_EQ(rock.y, 2000);
         ASSERT_FLOAT_EQ(rock.angle, 123.5f);
-        ASSERT_EQ(rock.size_flag, game::kShrunk);
+        ASSERT_EQ(rock.size_flag, world::kShrunk);
         ASSERT_EQ(rock.radius, 175);
         for (std::size_t i = 0; i < rock.segments.size(); ++i) {
             ASSERT_EQ(rock.segments[i].radius1 * 2, full_outline[i].radius1);
@@ -66,7 +66,7 @@ TEST(RockHit, FullSizeRockShrinksWhereItIsAndFliesOffFaster) {
 // outer size w by h.
 struct Edge {
     const char* name;
-    std::function<bool(const game::Space_object&, float w, float h)> holds;
+    std::function<bool(const world::Space_object&, float w, float h)> holds;
 };
 
 int rounded(float value) {
@@ -79,22 +79,22 @@ bool within(int value, int low, int high) {
 
 const std::array<Edge, 4> kEdges{{
     {"top",
-     [](const game::Space_object& r, float w, float) {
+     [](const world::Space_object& r, float w, float) {
          return r.y == 0 && within(r.x, 1, rounded(w - 1)) && within(r.vx, 5, 10) &&
                 within(r.vy, 0, 5);
      }},
     {"left",
-     [](const game::Space_object& r, float, float h) {
+     [](const world::Space_object& r, float, float h) {
          return r.x == 0 && within(r.y, 1, rounded(h - 1)) && within(r.vy, 5, 10) &&
                 within(r.vx, 0, 5);
      }},
     {"right",
-     [](const game::Space_object& r, float w, float h) {
+     [](const world::Space_object& r, float w, float h) {
          return r.x == rounded(w - 1) && within(r.y, 1, rounded(h - 1)) && within(r.vy, 1, 5) &&
                 within(r.vx, -10, -5);
      }},
     {"bottom",
-     [](const game::Space_object& r, float w, float h) {
+     [](const world::Space_object& r, float w, float h) {
          return r.y == rounded(h - 1) && within(r.x, 1, rounded(w - 1)) && within(r.vy, -5, 5) &&
                 within(r.vx, -10, -5);
      }},
@@ -114,8 +114,8 @@ TEST_P(RockRespawn, SmallRockComesBackFullSizeOnAnEdgeDriftingInward) {
     game::Form1& form = *game.form;
     const float w = form.Width();
     const float h = form.Height();
-    game::Space_object& rock = form.objects[1];
-    const std::vector<game::Outline_segment> full_outline = rock.segments;
+    world::Space_object& rock = form.world().objects[1];
+    const std::vector<world::Outline_segment> full_outline = rock.segments;
     std::array<int, 4> seen{};
     std::array<Span, 4> vx, vy;
     Span spin;
@@ -127,7 +127,7 @@ TEST_P(RockRespawn, SmallRockComesBackFullSizeOnAnEdgeDriftingInward) {
 
         form.hit_rock(1);
 
-        ASSERT_EQ(rock.size_flag, game::kFullSize);
+        ASSERT_EQ(rock.size_flag, world::kFullSize);
         ASSERT_EQ(rock.radius, 350);
         for (std::size_t i = 0; i < rock.segments.size(); ++i) {
             ASSERT_EQ(rock.segments[i].radius1, full_outline[i].radius1);
@@ -187,8 +187,8 @@ TEST(RockHit, SegmentRadiiHalveHalfToEvenAndDoubleBack) {
                                         {3, 2, 4}, {350, 175, 350}, {0, 0, 0}};
     test::TestGame game;
     game::Form1& form = *game.form;
-    game::Space_object& rock = form.objects[1];
-    rock.segments.assign(cases.size() + 1, game::Outline_segment{});
+    world::Space_object& rock = form.world().objects[1];
+    rock.segments.assign(cases.size() + 1, world::Outline_segment{});
     rock.segment_count = static_cast<std::int16_t>(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         rock.segments[i + 1].radius1 = cases[i].full;

@@ -14,34 +14,34 @@ using namespace platform::key;
 TEST(ScriptedGame, FromNameEntryToGameOverWritesTheScore) {
     test::TestGame game;
     game::Form1& form = *game.form;
-    game.driver->type_text(form.start_screen.Name_box, "Zoe");
-    game.driver->click(form.start_screen.Command5);
+    game.driver->type_text(form.start_screen().Name_box, "Zoe");
+    game.driver->click(form.start_screen().Command5);
 
     game.driver->key_down(kSpace);
     game.driver->key_down(kLeft);
-    for (int second = 0; second < 20 && form.game_over == game::kFalse; ++second) {
+    for (int second = 0; second < 20 && form.world().game_over == world::kFalse; ++second) {
         game.driver->key_down(kUp);
         game.driver->advance_ms(150);
         game.driver->key_up(kUp);
         game.driver->advance_ms(850);
     }
-    const std::int16_t points_in_open_field = form.points;
+    const std::int16_t points_in_open_field = form.world().points;
     game.driver->resize(1500, 1200);
-    for (int second = 0; second < 120 && form.game_over == game::kFalse; ++second) {
+    for (int second = 0; second < 120 && form.world().game_over == world::kFalse; ++second) {
         game.driver->advance_ms(1000);
     }
-    ASSERT_EQ(form.game_over, game::kTrue);
+    ASSERT_EQ(form.world().game_over, world::kTrue);
     game.driver->advance_ms(100);
 
     EXPECT_GT(points_in_open_field, 0);
-    EXPECT_EQ(form.points % 2, 0);
-    EXPECT_EQ(form.lives, -1);
-    EXPECT_EQ(test::read_lives(form.display), "00");
-    EXPECT_TRUE(form.start_screen.Game_over.Visible);
-    EXPECT_FALSE(form.Update_craft_timer.enabled());
+    EXPECT_EQ(form.world().points % 2, 0);
+    EXPECT_EQ(form.world().lives, -1);
+    EXPECT_EQ(test::read_lives(form.display()), "00");
+    EXPECT_TRUE(form.start_screen().Game_over.Visible);
+    EXPECT_FALSE(form.Update_craft_timer().enabled());
     EXPECT_TRUE(game.driver->messages().empty());
     EXPECT_EQ(game.directory.read("highscores.txt"),
-              "Zoe," + std::to_string(form.points) + ":\r\n");
+              "Zoe," + std::to_string(form.world().points) + ":\r\n");
 }
 
 } // namespace

@@ -19,9 +19,9 @@ TEST(Startup, PlacesCraftAtHalfTheOuterSizeFacingUp) {
     EXPECT_EQ(game.craft().x, static_cast<int>(std::nearbyint(w / 2)));
     EXPECT_EQ(game.craft().y, static_cast<int>(std::nearbyint(h / 2)));
     EXPECT_FLOAT_EQ(game.craft().angle, 270.0f);
-    EXPECT_EQ(game.form->vertex_count, 3 + 10 * 8);
-    EXPECT_EQ(game.form->particle_count, 0);
-    ASSERT_EQ(game.form->particles.size(), 1u);
+    EXPECT_EQ(game.form->world().vertex_count, 3 + 10 * 8);
+    EXPECT_EQ(game.form->world().particle_count, 0);
+    ASSERT_EQ(game.form->world().particles.size(), 1u);
     EXPECT_TRUE(game.driver->messages().empty());
 }
 
@@ -64,7 +64,7 @@ TEST_P(CraftStart, SitsAtHalfTheOuterSizeRoundedHalfToEven) {
     ASSERT_EQ(game.form->Width(), size.outer_width);
     ASSERT_EQ(game.form->Height(), size.outer_height);
 
-    const game::Space_object& craft = game.form->objects[0];
+    const world::Space_object& craft = game.form->world().objects[0];
     EXPECT_EQ(craft.x, size.x);
     EXPECT_EQ(craft.y, size.y);
     EXPECT_EQ(craft.angle, 270.0f);
@@ -98,7 +98,7 @@ bool within(int value, int lo, int hi) {
 }
 
 // Which edge table row a rock fits, or -1 when it fits none.
-int spawn_edge(const game::Space_object& rock, float w, float h, const SpawnWindow& window) {
+int spawn_edge(const world::Space_object& rock, float w, float h, const SpawnWindow& window) {
     const bool free_x = 1 <= rock.x && rock.x <= w - 1;
     const bool free_y = 1 <= rock.y && rock.y <= h - 1;
     if (rock.y == 0 && free_x && within(rock.vx, 10, 15) && within(rock.vy, 5, 10)) {
@@ -124,10 +124,11 @@ TEST_P(RockSpawn, TenRocksStartOnAnEdgeDriftingInward) {
         SizedGame game(window.client_width, window.client_height, seed);
         const float w = game.form->Width();
         const float h = game.form->Height();
-        ASSERT_EQ(game.form->rock_count, 10);
-        ASSERT_EQ(game.form->objects.size(), 11u);
+        ASSERT_EQ(game.form->world().rock_count, 10);
+        ASSERT_EQ(game.form->world().objects.size(), 11u);
         for (int i = 1; i <= 10; ++i) {
-            const game::Space_object& rock = game.form->objects[static_cast<std::size_t>(i)];
+            const world::Space_object& rock =
+                game.form->world().objects[static_cast<std::size_t>(i)];
             const int edge = spawn_edge(rock, w, h, window);
             EXPECT_NE(edge, -1) << "seed " << seed << " rock " << i << " at (" << rock.x << ", "
                                 << rock.y << ") moving (" << rock.vx << ", " << rock.vy << ")";
@@ -136,7 +137,7 @@ TEST_P(RockSpawn, TenRocksStartOnAnEdgeDriftingInward) {
             EXPECT_LE(rock.spin, 0.5f);
             EXPECT_EQ(rock.angle, 0.0f);
             EXPECT_EQ(rock.radius, 350);
-            EXPECT_EQ(rock.size_flag, game::kFullSize);
+            EXPECT_EQ(rock.size_flag, world::kFullSize);
         }
     }
     EXPECT_EQ(edges_seen, (std::set<int>{0, 1, 2, 3}));
@@ -152,15 +153,15 @@ TEST(Startup, EverySegmentOwnsItsOwnHiddenLineInFileOrder) {
     game::Form1& form = *game.form;
     constexpr int kShipSegments = 3;
     constexpr int kRockSegments = 8;
-    ASSERT_EQ(form.vertex_count, kShipSegments + 10 * kRockSegments);
-    ASSERT_EQ(form.Vertex.count(), form.vertex_count + 1);
+    ASSERT_EQ(form.world().vertex_count, kShipSegments + 10 * kRockSegments);
+    ASSERT_EQ(form.Vertex().count(), form.world().vertex_count + 1);
 
     ASSERT_EQ(game.craft().segment_count, kShipSegments);
     for (int s = 1; s <= kShipSegments; ++s) {
         EXPECT_EQ(game.craft().segments[static_cast<std::size_t>(s)].vertex_index, s);
     }
     for (int k = 1; k <= 10; ++k) {
-        const game::Space_object& rock = game.rock(k);
+        const world::Space_object& rock = game.rock(k);
         ASSERT_EQ(rock.segment_count, kRockSegments);
         ASSERT_EQ(rock.segments.size(), static_cast<std::size_t>(kRockSegments) + 1);
         for (int s = 1; s <= kRockSegments; ++s) {
@@ -168,8 +169,8 @@ TEST(Startup, EverySegmentOwnsItsOwnHiddenLineInFileOrder) {
                       kShipSegments + (k - 1) * kRockSegments + s);
         }
         // Every rock gets the whole rock file, not what an earlier rock left.
-        const game::Outline_segment& first = rock.segments[1];
-        const game::Outline_segment& last = rock.segments[kRockSegments];
+        const world::Outline_segment& first = rock.segments[1];
+        const world::Outline_segment& last = rock.segments[kRockSegments];
         EXPECT_EQ(first.angle1, 0);
         EXPECT_EQ(first.radius1, 350);
         EXPECT_EQ(first.angle2, 45);
@@ -179,14 +180,14 @@ TEST(Startup, EverySegmentOwnsItsOwnHiddenLineInFileOrder) {
         EXPECT_EQ(last.radius2, 350);
     }
 
-    for (int v = 0; v <= form.vertex_count; ++v) {
-        EXPECT_FALSE(form.Vertex(v).Visible) << "line " << v << " before the first tick";
+    for (int v = 0; v <= form.world().vertex_count; ++v) {
+        EXPECT_FALSE(form.Vertex()(v).Visible) << "line " << v << " before the first tick";
     }
     game.start_play();
     game.driver->advance_us(platform::kShortestPeriodUs);
-    EXPECT_FALSE(form.Vertex(0).Visible);
-    for (int v = 1; v <= form.vertex_count; ++v) {
-        EXPECT_TRUE(form.Vertex(v).Visible) << "line " << v << " after the first tick";
+    EXPECT_FALSE(form.Vertex()(0).Visible);
+    for (int v = 1; v <= form.world().vertex_count; ++v) {
+        EXPECT_TRUE(form.Vertex()(v).Visible) << "line " << v << " after the first tick";
     }
 }
 
@@ -194,33 +195,33 @@ TEST(Startup, WorldWaitsForTheNameWithThreeLivesShown) {
     test::TestGame game;
     game::Form1& form = *game.form;
 
-    ASSERT_EQ(form.particles.size(), 1u);
-    EXPECT_EQ(form.particles[0].active, game::kFalse);
-    EXPECT_EQ(form.particle_count, 0);
-    EXPECT_EQ(form.free_particles, 0);
-    EXPECT_EQ(form.points, 0);
-    EXPECT_EQ(form.lives, 3);
-    EXPECT_EQ(test::read_points(form.display), "0000");
-    EXPECT_EQ(test::read_lives(form.display), "03");
-    EXPECT_EQ(form.can_fire, game::kTrue);
-    EXPECT_EQ(form.game_over, game::kFalse);
-    EXPECT_EQ(form.paused, game::kFalse);
-    EXPECT_EQ(form.frame_count, 0);
+    ASSERT_EQ(form.world().particles.size(), 1u);
+    EXPECT_EQ(form.world().particles[0].active, world::kFalse);
+    EXPECT_EQ(form.world().particle_count, 0);
+    EXPECT_EQ(form.world().free_particles, 0);
+    EXPECT_EQ(form.world().points, 0);
+    EXPECT_EQ(form.world().lives, 3);
+    EXPECT_EQ(test::read_points(form.display()), "0000");
+    EXPECT_EQ(test::read_lives(form.display()), "03");
+    EXPECT_EQ(form.world().can_fire, world::kTrue);
+    EXPECT_EQ(form.world().game_over, world::kFalse);
+    EXPECT_EQ(form.world().paused, world::kFalse);
+    EXPECT_EQ(form.world().frame_count, 0);
     EXPECT_EQ(form.Caption, "Voidrift II");
 
-    const platform::Frame& name_frame = form.start_screen.Name_frame;
+    const platform::Frame& name_frame = form.start_screen().Name_frame;
     EXPECT_TRUE(name_frame.Visible);
     EXPECT_EQ(name_frame.Left, form.Width() / 2 - name_frame.Width / 2);
     EXPECT_EQ(name_frame.Top, form.Height() / 2 - name_frame.Height / 2);
 
     // Nothing moves until the name is confirmed.
     std::vector<std::pair<int, int>> before;
-    for (const game::Space_object& object : form.objects) {
+    for (const world::Space_object& object : form.world().objects) {
         before.emplace_back(object.x, object.y);
     }
     game.driver->advance_ms(3000);
-    for (std::size_t i = 0; i < form.objects.size(); ++i) {
-        const std::pair<int, int> now{form.objects[i].x, form.objects[i].y};
+    for (std::size_t i = 0; i < form.world().objects.size(); ++i) {
+        const std::pair<int, int> now{form.world().objects[i].x, form.world().objects[i].y};
         EXPECT_EQ(now, before[i]) << "object " << i;
     }
 }
@@ -235,19 +236,19 @@ TEST(Startup, OnlyTheCaptionParticleAndBannerTimersRun) {
         bool enabled;
     };
     const TimerState timers[] = {
-        {"Update_craft_timer", form.Update_craft_timer, 1, false},
-        {"FPS_timer", form.FPS_timer, 500, true},
-        {"draw_particles_timer", form.draw_particles_timer, 40, true},
-        {"actual_fire_timer", form.actual_fire_timer, 1, false},
-        {"fire_timer", form.fire_timer, 400, false},
-        {"left_timer", form.steering.left_timer, 1, false},
-        {"right_timer", form.steering.right_timer, 1, false},
-        {"Forward_timer", form.steering.Forward_timer, 50, false},
-        {"back_timer", form.steering.back_timer, 50, false},
-        {"Hyperspace_recharge", form.hyperspace.Hyperspace_recharge, 1000, false},
-        {"Flash_timer", form.hyperspace.Flash_timer, 300, false},
-        {"Flash_hyper_indicator", form.hyperspace.Flash_hyper_indicator, 1000, false},
-        {"copyright1", form.start_screen.copyright1, 2500, true},
+        {"Update_craft_timer", form.Update_craft_timer(), 1, false},
+        {"FPS_timer", form.FPS_timer(), 500, true},
+        {"draw_particles_timer", form.draw_particles_timer(), 40, true},
+        {"actual_fire_timer", form.actual_fire_timer(), 1, false},
+        {"fire_timer", form.fire_timer(), 400, false},
+        {"left_timer", form.steering().left_timer, 1, false},
+        {"right_timer", form.steering().right_timer, 1, false},
+        {"Forward_timer", form.steering().Forward_timer, 50, false},
+        {"back_timer", form.steering().back_timer, 50, false},
+        {"Hyperspace_recharge", form.hyperspace().Hyperspace_recharge, 1000, false},
+        {"Flash_timer", form.hyperspace().Flash_timer, 300, false},
+        {"Flash_hyper_indicator", form.hyperspace().Flash_hyper_indicator, 1000, false},
+        {"copyright1", form.start_screen().copyright1, 2500, true},
     };
     for (const TimerState& expected : timers) {
         EXPECT_EQ(expected.timer.interval(), expected.interval_ms) << expected.name;

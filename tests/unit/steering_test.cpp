@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(RightArrowDelayMs, BothTurnKeys, ::testing::Values(0, 5
 
 TEST(Turning, KeyUpForAStoppedTimerChangesNothing) {
     test::TestGame game;
-    controls::Steering& steering = game.form->steering;
+    controls::Steering& steering = game.form->steering();
     game.driver->key_down(kLeft);
     game.driver->key_up(kRight);
     game.driver->key_up(kUp);
@@ -112,7 +112,7 @@ TEST(Turning, KeyUpForAStoppedTimerChangesNothing) {
 
 // Opens the settings frame and moves the slider there.
 void move_turn_slider(test::TestGame& game, int value) {
-    screens::OptionsMenu& options = game.form->options;
+    screens::OptionsMenu& options = game.form->options();
     game.driver->press(kEscape);
     game.driver->click(options.Command1);
     game.driver->move_slider(options.Turn_sensitivity, value);
@@ -130,7 +130,7 @@ class TurnSensitivity : public ::testing::TestWithParam<SliderCase> {};
 TEST_P(TurnSensitivity, SetsBothTurnIntervalsToMaxMinusValuePlusOne) {
     test::TestGame game;
     move_turn_slider(game, GetParam().value);
-    controls::Steering& steering = game.form->steering;
+    controls::Steering& steering = game.form->steering();
     EXPECT_EQ(steering.left_timer.interval(), GetParam().interval_ms);
     EXPECT_EQ(steering.right_timer.interval(), GetParam().interval_ms);
 
@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Positions, TurnSensitivity,
 
 TEST(TurnSensitivity, UntilTheSliderMovesBothTurnTimersTickAtOneMillisecond) {
     test::TestGame game;
-    game.form->options.Turn_sensitivity.Value = 30;
-    EXPECT_EQ(game.form->steering.left_timer.interval(), 1);
-    EXPECT_EQ(game.form->steering.right_timer.interval(), 1);
+    game.form->options().Turn_sensitivity.Value = 30;
+    EXPECT_EQ(game.form->steering().left_timer.interval(), 1);
+    EXPECT_EQ(game.form->steering().right_timer.interval(), 1);
     game.driver->key_down(kLeft);
     game.driver->advance_ms(1000);
     EXPECT_FLOAT_EQ(game.craft().angle, 270.0f - 64 * 5.0f);
@@ -170,7 +170,7 @@ TEST_P(SteeringAfterGameOver, TimerAppliesOneMoreStepThenStops) {
     const GameOverCase& c = GetParam();
     test::TestGame game;
     game.craft().angle = c.angle;
-    platform::Timer& timer = game.form->steering.*c.timer;
+    platform::Timer& timer = game.form->steering().*c.timer;
     const auto expect_steps = [&](int n) {
         EXPECT_FLOAT_EQ(game.craft().angle, c.angle + c.turn * static_cast<float>(n));
         EXPECT_EQ(game.craft().vx, c.dvx * n);
@@ -209,7 +209,7 @@ TEST(Steering, ArrowKeysDuringNameEntryTurnAndAccelerateBeforePlay) {
     test::calm_rocks(*game.form);
     const std::int16_t x = game.craft().x;
     const std::int16_t y = game.craft().y;
-    ASSERT_TRUE(game.form->start_screen.Name_frame.Visible);
+    ASSERT_TRUE(game.form->start_screen().Name_frame.Visible);
 
     game.driver->key_down(kUp);
     game.driver->advance_ms(200);
@@ -223,7 +223,7 @@ TEST(Steering, ArrowKeysDuringNameEntryTurnAndAccelerateBeforePlay) {
     EXPECT_EQ(game.craft().x, x) << "nothing moves before play";
     EXPECT_EQ(game.craft().y, y);
 
-    game.driver->click(game.form->start_screen.Command5);
+    game.driver->click(game.form->start_screen().Command5);
     game.driver->advance_us(kTick);
     EXPECT_EQ(game.craft().y, y - 4);
 }

@@ -53,14 +53,14 @@ TestGame::TestGame(const std::string& ship, const std::string& rock, std::uint64
     form = std::make_unique<game::Form1>(seed, nullptr);
     driver = std::make_unique<platform::HeadlessDriver>(*form);
     platform::Scheduler& scheduler = form->scheduler();
-    form->random = maths::Random(
+    form->world().random = maths::Random(
         seed, [&scheduler] { return static_cast<std::uint64_t>(scheduler.now_us()); });
     driver->start();
 }
 
 void TestGame::start_play(const std::string& name) {
-    driver->type_text(form->start_screen.Name_box, name);
-    driver->click(form->start_screen.Command5);
+    driver->type_text(form->start_screen().Name_box, name);
+    driver->click(form->start_screen().Command5);
 }
 
 } // namespace test

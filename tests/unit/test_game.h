@@ -43,8 +43,10 @@ struct TestGame {
     std::unique_ptr<game::Form1> form;
     std::unique_ptr<platform::HeadlessDriver> driver;
 
-    game::Space_object& craft() { return form->objects[0]; }
-    game::Space_object& rock(int index) { return form->objects[static_cast<std::size_t>(index)]; }
+    world::Space_object& craft() { return form->world().objects[0]; }
+    world::Space_object& rock(int index) {
+        return form->world().objects[static_cast<std::size_t>(index)];
+    }
     // Types the name and clicks "That's my name!".
     void start_play(const std::string& name = "Ann");
 };

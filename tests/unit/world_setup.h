@@ -11,8 +11,8 @@ namespace test {
 // spin and a collision radius of 0, so no particle can hit it and the craft
 // meets one only by landing in that corner.
 inline void calm_rocks(game::Form1& form) {
-    for (int j = 1; j <= form.rock_count; ++j) {
-        game::Space_object& rock = form.objects[static_cast<std::size_t>(j)];
+    for (int j = 1; j <= form.world().rock_count; ++j) {
+        world::Space_object& rock = form.world().objects[static_cast<std::size_t>(j)];
         rock.x = 0;
         rock.y = 0;
         rock.vx = 0;
@@ -25,22 +25,22 @@ inline void calm_rocks(game::Form1& form) {
 // A full-size rock at rest at (x, y).
 inline void place_rock(game::Form1& form, int index, std::int16_t x, std::int16_t y,
                        std::int16_t radius = 350) {
-    game::Space_object& rock = form.objects[static_cast<std::size_t>(index)];
+    world::Space_object& rock = form.world().objects[static_cast<std::size_t>(index)];
     rock.x = x;
     rock.y = y;
     rock.vx = 0;
     rock.vy = 0;
-    rock.size_flag = game::kFullSize;
+    rock.size_flag = world::kFullSize;
     rock.radius = radius;
 }
 
 // A live white particle at (x, y) moving at (vx, vy), in the slot the table
 // hands out, filled as shots and debris are (the previous position is left
 // as the slot had it).
-inline game::Form1::ClaimedSlot add_particle(game::Form1& form, std::int16_t x, std::int16_t y,
-                                             std::int16_t vx = 0, std::int16_t vy = 0) {
-    const game::Form1::ClaimedSlot slot = form.claim_particle_slot();
-    game::Particle& particle = form.particles.at(static_cast<std::size_t>(slot.index));
+inline world::World::ClaimedSlot add_particle(game::Form1& form, std::int16_t x, std::int16_t y,
+                                              std::int16_t vx = 0, std::int16_t vy = 0) {
+    const world::World::ClaimedSlot slot = form.world().claim_particle_slot();
+    world::Particle& particle = form.world().particles.at(static_cast<std::size_t>(slot.index));
     particle.x = x;
     particle.y = y;
     particle.vx = vx;
@@ -50,12 +50,12 @@ inline game::Form1::ClaimedSlot add_particle(game::Form1& form, std::int16_t x, 
     particle.blue = 255;
     particle.life = 170;
     particle.decay = 1;
-    particle.active = game::kTrue;
+    particle.active = world::kTrue;
     return slot;
 }
 
-inline game::Particle& particle(game::Form1& form, int slot) {
-    return form.particles.at(static_cast<std::size_t>(slot));
+inline world::Particle& particle(game::Form1& form, int slot) {
+    return form.world().particles.at(static_cast<std::size_t>(slot));
 }
 
 // The dots plotted since the last repaint (Form1's own `points` is the score).
@@ -65,8 +65,8 @@ inline const std::vector<platform::PlottedPoint>& plotted(const game::Form1& for
 
 inline int inactive_slots(const game::Form1& form) {
     int inactive = 0;
-    for (const game::Particle& particle : form.particles) {
-        inactive += particle.active == game::kFalse ? 1 : 0;
+    for (const world::Particle& particle : form.world().particles) {
+        inactive += particle.active == world::kFalse ? 1 : 0;
     }
     return inactive;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace game {
+namespace world {
 
 // The game's whole-number quantities are 16-bit; its flags are 16-bit too,
 // -1 for true and 0 for false.
@@ -54,4 +54,4 @@ struct Particle {
 inline constexpr std::uint8_t kFullSize = 0;
 inline constexpr std::uint8_t kShrunk = 255;
 
-} // namespace game
+} // namespace world

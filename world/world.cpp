@@ -1,12 +1,12 @@
-#include <cstdint>
+#include "world/world.h"
 
-#include "game/form1.h"
+#include <utility>
 
-namespace game {
+namespace world {
 
-// The table never shrinks. While freed slots are counted, the lowest
-// inactive one is reused; otherwise the table grows by one slot.
-Form1::ClaimedSlot Form1::claim_particle_slot() {
+World::World(std::uint64_t seed, maths::Random::Clock clock) : random(seed, std::move(clock)) {}
+
+World::ClaimedSlot World::claim_particle_slot() {
     if (free_particles != 0) {
         for (int k = 0; k <= particle_count; ++k) {
             if (particles[static_cast<std::size_t>(k)].active == kFalse) {
@@ -25,4 +25,10 @@ Form1::ClaimedSlot Form1::claim_particle_slot() {
     return {particle_count, false};
 }
 
-} // namespace game
+void World::free_particle(Particle& particle) {
+    particle.life = -1;
+    particle.active = kFalse;
+    ++free_particles;
+}
+
+} // namespace world
