@@ -94,6 +94,8 @@ QWidget* FormWindow::widget_for(const Control& control) const {
 void FormWindow::sync() {
     if (mode_ == Mode::Playback) {
         follow_model_size();
+    } else if (size_pending_) {
+        report_size();
     }
     add_missing_views();
     for (const std::unique_ptr<ControlView>& view : views_) {
@@ -190,6 +192,14 @@ void FormWindow::report_size() {
     if (mode_ == Mode::Playback) {
         return;
     }
+    // A window resized while a handler waits on a message box takes its new
+    // size once the handler is over: a demo can only replay sizes set
+    // between handlers.
+    if (form_.scheduler().dispatching()) {
+        size_pending_ = true;
+        return;
+    }
+    size_pending_ = false;
     const QRect outer = frameGeometry();
     const float client_width = to_twips(width());
     const float client_height = to_twips(height());

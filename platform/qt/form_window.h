@@ -88,6 +88,7 @@ private:
     std::optional<std::string> shown_caption_;
     std::optional<const TextBox*> shown_focus_;
     bool loaded_ = false;
+    bool size_pending_ = false;
     RepaintPacer pacer_;
     SchedulerClock clock_;
     FormInput input_;
