@@ -49,6 +49,31 @@ def end_of_game_digits(session):
                     PICTURE_TIMEOUT_S, "\"GAME OVER\" and readable readouts")[1:]
 
 
+def quoted(data):
+    """Bytes as a demo writes a text: quoted, escaped outside printable ASCII."""
+    out = []
+    for byte in data:
+        if byte in b'"\\':
+            out.append("\\" + chr(byte))
+        elif 0x20 <= byte < 0x7f:
+            out.append(chr(byte))
+        else:
+            out.append(f"\\x{byte:02x}")
+    return '"' + "".join(out) + '"'
+
+
+def long_demo(data_dir, seconds):
+    """A demo of the game left alone at its start screen for `seconds`."""
+    lines = ["voidrift-demo 1", "seed 1", "size 0 10185 7275 10185 7275", "load 0"]
+    for name in ("ship.txt", "asteroid.txt"):
+        with open(os.path.join(data_dir, name), "rb") as file:
+            content = file.read()
+        lines.append(f'file "{name}" 1 {len(content)} "" {quoted(content)}')
+    lines.append("resize 0")
+    lines += [f"wake {tick * 15625}" for tick in range(1, seconds * 64)]
+    return "\n".join(lines) + "\n"
+
+
 class DemoTest(GameTestCase):
     def start_session(self, arguments):
         session = GameSession(os.environ["VOIDRIFT_BINARY"], os.environ["VOIDRIFT_DATA_DIR"],
@@ -126,6 +151,16 @@ class DemoTest(GameTestCase):
         self.assertIn("replayed exactly", on_screen.output())
         self.assertEqual(summary(on_screen.output()), recorded)
         self.assertIsNone(on_screen.high_scores())
+
+    def test_escape_ends_a_playback(self):
+        demo_path = os.path.join(self.scratch, "long.demo")
+        with open(demo_path, "w") as file:
+            file.write(long_demo(os.environ["VOIDRIFT_DATA_DIR"], 120))
+        playback = self.start_session(["--replay", demo_path])
+        playback.focus()
+        playback.key("Escape")
+        self.assertEqual(playback.exit_status(), 0)
+        self.assertNotIn("playback finished", playback.output())
 
 
 if __name__ == "__main__":

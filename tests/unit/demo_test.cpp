@@ -202,6 +202,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.demo: line 5: control 9999 is not a button", kBadDemo}),
     [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
 
+using platform::journal::Entry;
+using platform::journal::Kind;
+
+class DemoEntries : public ::testing::TestWithParam<Entry> {};
+
+// Whatever the player typed or the outline files hold goes on one line and
+// reads back byte for byte; sizes and words read back bit for bit.
+TEST_P(DemoEntries, ReadBackAsWritten) {
+    const std::string line = platform::journal::format_entry(GetParam());
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    const platform::journal::ParsedEntry parsed = platform::journal::parse_entry(line);
+    EXPECT_EQ(parsed.problem, "") << line;
+    EXPECT_EQ(parsed.entry, GetParam()) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DemoEntries,
+    ::testing::Values(
+        Entry{.kind = Kind::Seed, .words = {0xffffffffffffffffULL}},
+        Entry{.kind = Kind::Size, .at = 7, .sizes = {10185.5f, 0.1f, -0.0f, 3.4e38f}},
+        Entry{.kind = Kind::KeyDown, .at = 15625, .numbers = {-2147483647, 2147483647}},
+        Entry{.kind = Kind::Text, .at = 1, .numbers = {3, 0, 2}, .texts = {"Zo\"e\\ \xc3\xa9"}},
+        Entry{.kind = Kind::File,
+              .numbers = {1, 9},
+              .texts = {"ship.txt", "", std::string("0,1\r\n\t\0\x7f:", 11)}},
+        Entry{.kind = Kind::Message, .at = 2, .texts = {""}}));
+
 TEST(BadDemoFiles, AMissingDemoIsNamedWithTheSystemsReason) {
     test::ScratchDirectory directory;
     const Replay replayed = replay("gone.demo");
