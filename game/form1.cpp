@@ -6,12 +6,12 @@ namespace game {
 
 Form1::Form1(std::uint64_t seed, maths::Random::Clock clock)
     : world_(seed, std::move(clock)),
+      steering_(scheduler(), world_),
+      actual_fire_timer_(scheduler(), "actual_fire_timer", 1, false),
+      fire_timer_(scheduler(), "fire_timer", 400, false),
       Update_craft_timer_(scheduler(), "Update_craft_timer", 1, false),
       FPS_timer_(scheduler(), "FPS_timer", 500, true),
       draw_particles_timer_(scheduler(), "draw_particles_timer", 40, true),
-      actual_fire_timer_(scheduler(), "actual_fire_timer", 1, false),
-      fire_timer_(scheduler(), "fire_timer", 400, false),
-      steering_(scheduler(), world_),
       hyperspace_(*this, world_),
       start_screen_(scheduler()),
       options_(*this, world_, start_screen_.paused_label, start_screen_.Game_over) {

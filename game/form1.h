@@ -92,14 +92,17 @@ private:
 
     // Timers are created in the order of the members below, the subsystems'
     // timers with their subsystem, and timers due at the same instant fire in
-    // that order.
+    // that order: the key-driven ones first (turning, thrust, then the fire
+    // gate), then the frame tick, then the rest. A game reads its input, then
+    // moves, then draws, so a key's effect shows in the frame drawn at that
+    // very instant rather than a frame later. Keep this order when adding a
+    // timer or a part that owns one.
+    controls::Steering steering_;
+    platform::Timer actual_fire_timer_;
+    platform::Timer fire_timer_;
     platform::Timer Update_craft_timer_;
     platform::Timer FPS_timer_;
     platform::Timer draw_particles_timer_;
-    platform::Timer actual_fire_timer_;
-    platform::Timer fire_timer_;
-
-    controls::Steering steering_;
     controls::Hyperspace hyperspace_;
     screens::StartScreen start_screen_;
     screens::OptionsMenu options_;

@@ -8,7 +8,8 @@
 namespace game {
 
 void Form1::frame_tick() {
-    if (world_.game_over != world::kFalse) {
+    const bool last_tick = world_.game_over != world::kFalse;
+    if (last_tick) {
         hyperspace_.Hyperspace_recharge.set_enabled(false);
         actual_fire_timer_.set_enabled(false);
         draw_particles_timer_.set_enabled(false);
@@ -16,12 +17,16 @@ void Form1::frame_tick() {
         Update_craft_timer_.set_enabled(false);
         start_screen_.paused_label.Visible = false;
         start_screen_.Game_over.Visible = true;
-        save_high_score();
     }
     world_.frame_count = maths::saturate16(world_.frame_count + 1);
     if (world_.paused == world::kFalse) {
         update_particles();
         update_objects();
+    }
+    // The last update can still score, when the final collision's debris
+    // hits a rock; written after it, the file holds the points on screen.
+    if (last_tick) {
+        save_high_score();
     }
 }
 

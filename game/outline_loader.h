@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,8 @@ inline constexpr std::uintmax_t kOutlineFileLimit = 32767;
 // Reads an outline file whole from the current directory. A file of
 // kOutlineFileLimit bytes or more is refused with the message the players
 // know; a file that cannot be read is named in a message with the reason.
-// Either way the text is empty and start-up goes on.
-std::string read_outline_file(platform::Form& form, const std::string& file_name);
+// Either way there is no text and start-up goes on.
+std::optional<std::string> read_outline_file(platform::Form& form, const std::string& file_name);
 
 struct OutlineParse {
     // The records in file order, up to the first bad one.

@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include "game/form1.h"
 #include "game/outline_loader.h"
 #include "game/rock_placement.h"
@@ -55,10 +58,18 @@ void Form1::recentre_craft() {
 }
 
 std::vector<world::Outline_segment> Form1::load_outline(const char* file_name) {
-    const OutlineParse parse = parse_outline(read_outline_file(*this, file_name));
+    const std::optional<std::string> text = read_outline_file(*this, file_name);
+    if (!text) {
+        return {};
+    }
+    const OutlineParse parse = parse_outline(*text);
     if (!parse.problem.empty()) {
         message_box(std::string(file_name) + ": " + parse.problem +
                     "; the outline keeps the records before it.");
+    } else if (parse.records.empty()) {
+        // Without a single record the craft or every rock is invisible; with
+        // no rocks to hit, a game could never end.
+        message_box(std::string(file_name) + " holds no outline. That outline is left empty.");
     }
     return parse.records;
 }

@@ -74,42 +74,63 @@ void Scheduler::dispatch(const std::function<void()>& handler) {
     dispatching_ = false;
 }
 
+Timer* Scheduler::next_served(Microseconds wake, Microseconds& instant) const {
+    Timer* served = nullptr;
+    for (Timer* timer : timers_) {
+        if (!timer->enabled_ || timer->due_us_ > wake) {
+            continue;
+        }
+        // A tick missed by a whole period is not replayed: the one tick it
+        // gets happens at the wake-up.
+        const bool stalled = timer->due_us_ + timer->period_us() <= wake;
+        const Microseconds at = stalled ? wake : timer->due_us_;
+        // Strictly earlier only: at a shared instant the first created wins.
+        if (served == nullptr || at < instant) {
+            served = timer;
+            instant = at;
+        }
+    }
+    return served;
+}
+
 void Scheduler::fire_due(Microseconds now) {
     if (dispatching_) {
         return;
     }
-    now_us_ = std::max(now_us_, now);
+    Microseconds wake = std::max(now_us_, now);
     if (recorder_ != nullptr) {
-        recorder_->record(journal::Entry{.kind = journal::Kind::Wake, .at = now_us_});
+        recorder_->record(journal::Entry{.kind = journal::Kind::Wake, .at = wake});
     }
-    for (Timer* timer : timers_) {
-        if (!timer->enabled_ || timer->due_us_ > now_us_) {
-            continue;
-        }
+    Microseconds instant = 0;
+    while (Timer* timer = next_served(wake, instant)) {
         const Microseconds due = timer->due_us_;
+        now_us_ = instant;
         ++timer->ticks_;
         if (timer->on_tick) {
             dispatch(timer->on_tick);
         }
-        // A handler that wrote the interval or re-enabled its timer has set
-        // the next due time itself.
+        // A handler that wrote the interval or re-enabled its timer has
+        // already counted its next tick from this instant, which is always
+        // later than the old due time.
         if (timer->enabled_ && timer->due_us_ == due) {
-            Microseconds next = due + timer->period_us();
-            if (next <= now_us_) {
-                next = timer->first_due_after(now_us_);
-            }
-            timer->due_us_ = next;
+            timer->due_us_ = timer->first_due_after(instant);
         }
+        // A handler may move a virtual clock; the wake-up then reaches that far.
+        wake = std::max(wake, now_us_);
     }
+    now_us_ = wake;
 }
 
-void Scheduler::advance_to(Microseconds target) {
+void Scheduler::advance_to(Microseconds target, WakePolicy policy) {
     // Called from inside a handler, no tick may run: the clock only moves,
     // and the ticks it passed fire once each after the handler, as after a
     // stall.
     if (!dispatching_) {
-        for (Microseconds next = next_due_us(); next >= 0 && next <= target; next = next_due_us()) {
-            fire_due(next);
+        auto next_wake = [&] {
+            return policy == WakePolicy::every_due_instant ? next_due_us() : next_wake_us();
+        };
+        for (Microseconds wake = next_wake(); wake >= 0 && wake <= target; wake = next_wake()) {
+            fire_due(wake);
         }
     }
     now_us_ = std::max(now_us_, target);

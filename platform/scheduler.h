@@ -64,9 +64,34 @@ private:
     std::uint64_t ticks_ = 0;
 };
 
+// How a virtual clock wakes to serve the timers.
+enum class WakePolicy {
+    // A wake-up at every due instant: each tick runs exactly on time.
+    every_due_instant,
+    // The wake-ups a real clock makes (`next_wake_us`, then `fire_due`), so
+    // that a timer may be served up to a clock tick late together with others.
+    like_real_clock,
+};
+
 // Delivers timer ticks on one thread, one handler at a time. The drivers own
 // the clock: the headless driver advances a virtual one, the Qt driver reads
 // the monotonic clock.
+//
+// The timing rule both clocks keep: a real clock may serve several due timers
+// in one wake-up, to save wake-ups, but what the handlers do is exactly what
+// a wake-up at every due instant would have them do.
+//  - Timers served in one wake-up fire in the order of their due instants;
+//    creation order only decides between timers due at the same instant.
+//  - Inside a tick, `now_us()` is that tick's due instant, so a countdown
+//    restarted in a handler (by writing the interval or enabling a timer)
+//    counts from the due instant, not from the late wake-up. A timer that so
+//    comes due before the wake-up fires in the same wake-up, in its place.
+//  - After a stall there is no burst: a timer that fell a whole period or
+//    more behind fires once, its tick taken to happen at the wake-up, and
+//    counts its next period from there.
+// The real window then differs from the headless one only in when a handler
+// runs (less than a clock tick late), never in what it does, nor in the
+// long-run rate of any timer.
 class Scheduler {
 public:
     Microseconds now_us() const { return now_us_; }
@@ -80,19 +105,17 @@ public:
     // When a real clock should next wake, or -1 when no timer is enabled: the
     // earliest due time, unless a timer on the clock's tick falls due less
     // than a tick after it. That one wake-up then serves both, the earlier
-    // timer running late by less than a tick and keeping its phase, so a
-    // 40 ms timer costs no wake-up of its own while the frame tick runs.
+    // timer running late by less than a tick, so a 40 ms timer costs no
+    // wake-up of its own while the frame tick runs.
     Microseconds next_wake_us() const;
 
-    // Fires, in creation order, every enabled timer due at or before `now`.
-    // Each fires at most once; one that fell more than a period behind is
-    // rescheduled from `now` rather than replaying the ticks it missed.
+    // Serves every enabled timer due at or before `now`, by the rule above.
     void fire_due(Microseconds now);
 
-    // Moves the clock to `target`, firing every tick due on the way at its
-    // exact instant. This is the virtual clock of tests and soak runs. Inside
-    // a handler it only moves the clock; the ticks passed fire after it.
-    void advance_to(Microseconds target);
+    // Moves the clock to `target`, waking on the way as `policy` says. This
+    // is the virtual clock of tests and soak runs. Inside a handler it only
+    // moves the clock; the ticks passed fire after it.
+    void advance_to(Microseconds target, WakePolicy policy = WakePolicy::every_due_instant);
 
     // True while a handler runs; the drivers use it to keep handlers from
     // nesting (a modal message box spins an event loop of its own).
@@ -107,6 +130,10 @@ public:
 private:
     friend class Timer;
     journal::Recorder* recorder_ = nullptr;
+    // The timer the wake-up at `wake` serves next, and the instant its tick
+    // happens at; nullptr when none is left due.
+    Timer* next_served(Microseconds wake, Microseconds& instant) const;
+
     std::vector<Timer*> timers_;
     Microseconds now_us_ = 0;
     bool dispatching_ = false;

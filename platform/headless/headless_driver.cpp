@@ -5,10 +5,10 @@
 
 namespace platform {
 
-HeadlessDriver::HeadlessDriver(Form& form)
-    : form_(form), input_(form, [&form](const std::function<void()>& handler) {
-          form.scheduler().dispatch(handler);
-      }) {
+HeadlessDriver::HeadlessDriver(Form& form, WakePolicy wake_policy)
+    : form_(form),
+      wake_policy_(wake_policy),
+      input_(form, [this](const std::function<void()>& handler) { dispatch(handler); }) {
     form_.show_message = [this](const std::string& text) { messages_.push_back(text); };
 }
 
@@ -25,7 +25,7 @@ void HeadlessDriver::advance_ms(std::int64_t milliseconds) {
 
 void HeadlessDriver::advance_us(Microseconds microseconds) {
     Scheduler& scheduler = form_.scheduler();
-    scheduler.advance_to(scheduler.now_us() + microseconds);
+    scheduler.advance_to(scheduler.now_us() + microseconds, wake_policy_);
 }
 
 Microseconds HeadlessDriver::now_us() const {
@@ -76,6 +76,15 @@ void HeadlessDriver::resize(float client_width, float client_height) {
     form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
                    client_height + kCaptionHeightTwips);
     input_.resize();
+}
+
+void HeadlessDriver::dispatch(const std::function<void()>& handler) {
+    // As the real window does, every tick already due runs before the event.
+    // Waking at every due instant leaves none; waking like the real clock
+    // may have left a timer due before the next clock tick.
+    Scheduler& scheduler = form_.scheduler();
+    scheduler.fire_due(scheduler.now_us());
+    scheduler.dispatch(handler);
 }
 
 int key_code_for(char character) {

@@ -22,7 +22,9 @@ public:
     static constexpr float kClientWidthTwips = 10185;
     static constexpr float kClientHeightTwips = 7275;
 
-    explicit HeadlessDriver(Form& form);
+    // `wake_policy` says how the virtual clock serves the timers: at every
+    // due instant, or in the wake-ups the real window's clock makes.
+    explicit HeadlessDriver(Form& form, WakePolicy wake_policy = WakePolicy::every_due_instant);
 
     // Sizes the window and runs the form's Load and first Resize events.
     void start(float client_width = kClientWidthTwips, float client_height = kClientHeightTwips);
@@ -52,7 +54,10 @@ public:
     const std::vector<std::string>& messages() const { return messages_; }
 
 private:
+    void dispatch(const std::function<void()>& handler);
+
     Form& form_;
+    WakePolicy wake_policy_;
     FormInput input_;
     std::vector<std::string> messages_;
 };

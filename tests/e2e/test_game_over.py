@@ -59,8 +59,8 @@ class GameOverTest(GameTestCase):
 
         # Back at full size, the readouts show the end of the game.
         game.resize(*layout.CLIENT_SIZE)
-        # The tick that saves the score still moves the shots and debris
-        # once more, and they may hit: the readout can end a few points up.
+        # The score is written after the last tick's update, in which the
+        # debris may still hit: the readout ends on exactly the saved points.
         def end_of_game_picture():
             shot = game.screenshot()
             return (read_lives(shot), picture.label_shown(shot, layout.GAME_OVER_LABEL),
@@ -68,8 +68,8 @@ class GameOverTest(GameTestCase):
         wait_for(
             end_of_game_picture,
             lambda seen: seen[:2] == ("00", True) and seen[2].isdigit() and
-            int(seen[2]) >= score and int(seen[2]) % 2 == 0,
-            PICTURE_TIMEOUT_S, f"00 lives, \"GAME OVER\" and points from {score} up")
+            int(seen[2]) == score,
+            PICTURE_TIMEOUT_S, f"00 lives, \"GAME OVER\" and the saved {score} points")
 
         game.focus()
         game.key("Escape")

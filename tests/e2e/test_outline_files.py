@@ -1,5 +1,6 @@
-"""Outline files at the size limit: the game refuses a file of 32767 bytes
-or more with a message box, and starts all the same without that shape."""
+"""Outline files the game cannot use: one of 32767 bytes or more, or one
+that holds no outline at all, is named in a message box, and the game
+starts all the same without that shape."""
 
 import os
 import unittest
@@ -22,19 +23,22 @@ def shipped_outline_padded_to(name, size):
     return shape + b" " * (size - len(shape))
 
 
-class OutlineFileLimitTest(GameTestCase):
-    def test_files_at_the_limit(self):
+class OutlineFileTest(GameTestCase):
+    def test_files_at_the_limit_or_without_an_outline(self):
+        def padded(sizes):
+            return {name: shipped_outline_padded_to(name, size) for name, size in sizes.items()}
         cases = [
-            # (file sizes, message boxes expected, craft drawn, rocks drawn)
-            ({"ship.txt": LIMIT_BYTES, "asteroid.txt": LIMIT_BYTES - 1}, 1, False, True),
-            ({"ship.txt": LIMIT_BYTES - 1, "asteroid.txt": LIMIT_BYTES}, 1, True, False),
-            ({"ship.txt": LIMIT_BYTES - 1, "asteroid.txt": LIMIT_BYTES - 1}, 0, True, True),
-            ({"ship.txt": LIMIT_BYTES, "asteroid.txt": LIMIT_BYTES}, 2, False, False),
+            # (files, message boxes expected, craft drawn, rocks drawn)
+            (padded({"ship.txt": LIMIT_BYTES, "asteroid.txt": LIMIT_BYTES - 1}), 1, False, True),
+            (padded({"ship.txt": LIMIT_BYTES - 1, "asteroid.txt": LIMIT_BYTES}), 1, True, False),
+            (padded({"ship.txt": LIMIT_BYTES - 1, "asteroid.txt": LIMIT_BYTES - 1}), 0, True,
+             True),
+            (padded({"ship.txt": LIMIT_BYTES, "asteroid.txt": LIMIT_BYTES}), 2, False, False),
+            ({"ship.txt": b""}, 1, False, True),
+            ({"asteroid.txt": b" \r\n"}, 1, True, False),
         ]
-        for sizes, message_boxes, craft_drawn, rocks_drawn in cases:
-            with self.subTest(sizes=sizes):
-                files = {name: shipped_outline_padded_to(name, size)
-                         for name, size in sizes.items()}
+        for files, message_boxes, craft_drawn, rocks_drawn in cases:
+            with self.subTest(sizes={name: len(content) for name, content in files.items()}):
                 game = self.start_game(files)
                 for _ in range(message_boxes):
                     self.close_message_box(game)

@@ -38,12 +38,19 @@ struct Outlines {
     std::string rock;
 };
 
+// Half the games wake as the real window's clock does, the other half at
+// every due instant, so one run plays the game on both clocks.
+platform::WakePolicy wake_policy_for(std::uint64_t game_seed) {
+    return game_seed % 2 == 0 ? platform::WakePolicy::every_due_instant
+                              : platform::WakePolicy::like_real_clock;
+}
+
 // One run of the program: a new window in a new working directory with the
 // shipped outline files.
 class SoakGame {
 public:
     SoakGame(const Outlines& outlines, std::uint64_t seed, soak::ClientSize size)
-        : form(seed, nullptr), driver(form) {
+        : form(seed, nullptr), driver(form, wake_policy_for(seed)) {
         directory.write("ship.txt", outlines.ship);
         directory.write("asteroid.txt", outlines.rock);
         platform::Scheduler& scheduler = form.scheduler();

@@ -236,8 +236,11 @@ TEST_F(FrameTick, FourthCollisionEndsTheGameAndTheNextTickShowsIt) {
     EXPECT_TRUE(form().start_screen().Game_over.Visible);
     EXPECT_EQ(form().start_screen().Game_over.Caption, "GAME OVER");
     EXPECT_EQ(form().world().frame_count, frames_before + 1);
+    // The crash's debris, flying out among the rocks, scores in this last
+    // update: the file holds the points the screen ends on.
+    EXPECT_GT(form().world().points, points_at_end);
     EXPECT_EQ(game.directory.read("highscores.txt"),
-              "Ann," + std::to_string(points_at_end) + ":\r\n");
+              "Ann," + std::to_string(form().world().points) + ":\r\n");
     EXPECT_EQ(form().game_stuff().score_count(), 1);
 
     // Nothing ticks the world again: no move, no count, no second save.

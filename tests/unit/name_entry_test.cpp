@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "hud/lettering.h"
 #include "platform/form.h"
 #include "tests/unit/test_game.h"
 
@@ -26,6 +31,37 @@ TEST_P(Banner, HidesAfterTwoAndAHalfSecondsWhetherOrNotPlayHasStarted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayStarted, Banner, ::testing::Bool());
+
+struct TitleLetter {
+    char letter;
+    float left;
+};
+
+// The title in letters one and a half times the display's, centred in the
+// 4575 by 735 banner: a step of 360 twips, half that after a one-stroke I
+// (and a full step for the space), 3240 twips in all.
+const TitleLetter kTitleLetters[] = {
+    {'V', 667.5f},  {'O', 1027.5f}, {'I', 1387.5f}, {'D', 1567.5f}, {'R', 1927.5f},
+    {'I', 2287.5f}, {'F', 2467.5f}, {'T', 2827.5f}, {'I', 3547.5f}, {'I', 3727.5f},
+};
+
+TEST_F(NameEntry, BannerTitleStandsCentredWithHalfStepsAfterEachI) {
+    constexpr float kTop = (735 - 360) / 2.0f;
+    std::vector<std::tuple<float, float, float, float>> expected;
+    for (const TitleLetter& letter : kTitleLetters) {
+        for (const platform::Line& stroke :
+             hud::letter_strokes(letter.letter, letter.left, kTop, 1.5f)) {
+            expected.emplace_back(stroke.X1, stroke.Y1, stroke.X2, stroke.Y2);
+        }
+    }
+    std::vector<std::tuple<float, float, float, float>> drawn;
+    for (const platform::Line& stroke : screen().banner_art.lines()) {
+        drawn.emplace_back(stroke.X1, stroke.Y1, stroke.X2, stroke.Y2);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, expected);
+}
 
 TEST_F(NameEntry, ConfirmingTheNameHidesTheFrameAndStartsPlay) {
     EXPECT_TRUE(screen().Name_frame.Visible);

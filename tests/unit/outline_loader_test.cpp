@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AboveSixteenBits", "1,2,3,4:1,2,3,32768:", {{1, 2, 3, 4}}, 2},
         ParseCase{"BelowSixteenBits", "-32769,0,0,0:", {}, 1},
         ParseCase{"Fraction", "1,2.5,3,4:", {}, 1}, ParseCase{"EmptyNumber", "1,,3,4:", {}, 1},
+        ParseCase{"PlusThenMinus", "1,2,3,4:0,+-290,0,0:", {{1, 2, 3, 4}}, 2},
+        ParseCase{"MinusThenPlus", "-+290,0,0,0:", {}, 1},
+        ParseCase{"TwoPluses", "0,0,++290,0:", {}, 1},
         ParseCase{"TextAfterTheLastColon", "1,2,3,4:junk", {{1, 2, 3, 4}}, 2},
         ParseCase{"RecordNotClosed", "1,2,3,4:5,6,7,8", {{1, 2, 3, 4}}, 2}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
@@ -184,6 +187,7 @@ TEST_P(OutlineFile, ProblemsAreNamedOnceAndStartUpGoesOn) {
 }
 
 const std::string kTooLong = "This file is longer than 32Kb";
+const std::string kNoOutline = "holds no outline";
 const std::string kBadSecondRecord = "0,200,140,150:1,2,x,4:9,9,9,9:";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,8 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                  padded_outline(32767),
                  {kTooLong},
                  0},
-        FileCase{"ShipEmpty", "ship.txt", FileSetup::kContent, "", {}, 0},
-        FileCase{"RockEmpty", "asteroid.txt", FileSetup::kContent, "", {}, 0},
+        FileCase{"ShipEmpty", "ship.txt", FileSetup::kContent, "", {"ship.txt", kNoOutline}, 0},
+        FileCase{
+            "RockEmpty", "asteroid.txt", FileSetup::kContent, "", {"asteroid.txt", kNoOutline}, 0},
+        FileCase{"ShipOnlyBlanks",
+                 "ship.txt",
+                 FileSetup::kContent,
+                 " \r\n\t\n",
+                 {"ship.txt", kNoOutline},
+                 0},
+        FileCase{"RockOnlyBlanks",
+                 "asteroid.txt",
+                 FileSetup::kContent,
+                 "\n\n",
+                 {"asteroid.txt", kNoOutline},
+                 0},
         FileCase{"ShipWithFinalLineBreak",
                  "ship.txt",
                  FileSetup::kContent,

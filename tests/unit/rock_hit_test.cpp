@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -61,6 +62,32 @@ TEST(RockHit, FullSizeRockShrinksWhereItIsAndFliesOffFaster) {
     EXPECT_LE(spin.high, 0.7);
     EXPECT_GT(spin.high, 0.65);
 }
+
+// With a fixed seed the shot-apart rock's new motion is exactly the draws of
+// a generator seeded alike: vx first, then vy, then the spin. Each seed
+// draws two different speeds, so swapped draws would show.
+class SeededShrink : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(SeededShrink, DrawsVxThenVyThenSpin) {
+    const maths::Random::Clock still_clock = [] { return std::uint64_t{0}; };
+    test::TestGame game;
+    game::Form1& form = *game.form;
+    form.world().random = maths::Random(GetParam(), still_clock);
+    maths::Random replay(GetParam(), still_clock);
+    const std::int16_t vx = replay.random_int(-40, 40);
+    const std::int16_t vy = replay.random_int(-40, 40);
+    const float spin = replay.random_single(0.1, 0.7);
+    ASSERT_NE(vx, vy) << "choose a seed whose two draws differ";
+
+    form.hit_rock(1);
+
+    const world::Space_object& rock = form.world().objects[1];
+    EXPECT_EQ(rock.vx, vx);
+    EXPECT_EQ(rock.vy, vy);
+    EXPECT_FLOAT_EQ(rock.spin, spin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededShrink, ::testing::Values(1, 20261217));
 
 // What a respawned rock looks like on each of the four edges, for a window of
 // outer size w by h.

@@ -296,15 +296,87 @@ TEST(Scheduler, ARealClockServesATimerWithTheClockTickJustAfterIt) {
     EXPECT_EQ(scheduler.next_wake_us(), -1);
 }
 
-// A real clock always wakes a little late; a tick less than a period late
-// keeps the timer's phase, so the frame rate does not sag below 64.
-TEST(Scheduler, ATickLateByLessThanAPeriodKeepsItsPhase) {
+// A real clock always wakes a little late. A tick less than a period late
+// happens, for its handler, at its due instant, and keeps the timer's phase,
+// so the frame rate does not sag below 64.
+TEST(Scheduler, ATickLateByLessThanAPeriodHappensAtItsDueInstant) {
     Scheduler scheduler;
     Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.fire_due(130'000);
-    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{130'000}));
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{100'000}));
     EXPECT_EQ(timer.due_us(), 200'000);
+    EXPECT_EQ(scheduler.now_us(), 130'000) << "after the wake-up the clock reads the wake";
+}
+
+// Served exactly a period late, the tick that was due at the wake-up is a
+// missed one, not a second tick to run at once.
+TEST(Scheduler, ATickExactlyAPeriodLateFiresOnceAtTheWake) {
+    Scheduler scheduler;
+    Timer timer(scheduler, "timer", 100, true);
+    TickLog log(scheduler, timer);
+    scheduler.fire_due(200'000);
+    scheduler.fire_due(200'000);
+    EXPECT_EQ(log.at_us, (std::vector<Microseconds>{200'000}));
+    EXPECT_EQ(timer.due_us(), 300'000);
+}
+
+// One wake-up serves the timers in the order their ticks were due, whatever
+// order they were made in; creation order only breaks a tie.
+TEST(Scheduler, OneWakeUpServesTimersInTheOrderOfTheirDueInstants) {
+    Scheduler scheduler;
+    Timer late(scheduler, "late", 30, true);
+    Timer early(scheduler, "early", 20, true);
+    Timer tied(scheduler, "tied", 30, true);
+    std::vector<std::string> order;
+    for (Timer* timer : {&late, &early, &tied}) {
+        timer->on_tick = [&order, &scheduler, timer] {
+            order.push_back(timer->name() + "@" + std::to_string(scheduler.now_us()));
+        };
+    }
+    scheduler.fire_due(35'000);
+    EXPECT_EQ(order, (std::vector<std::string>{"early@20000", "late@30000", "tied@30000"}));
+}
+
+// Countdowns restarted in a late tick count from its due instant: the tick
+// after a rewritten interval, and a timer the handler enables, come when a
+// wake-up at every due instant would have them.
+TEST(Scheduler, ACountdownRestartedInALateTickCountsFromItsDueInstant) {
+    Scheduler scheduler;
+    Timer blink(scheduler, "blink", 1000, true);
+    Timer started(scheduler, "started", 300, false);
+    TickLog started_log(scheduler, started);
+    blink.on_tick = [&] {
+        blink.set_interval(500);
+        started.set_enabled(true);
+    };
+    scheduler.fire_due(1'010'000);
+    EXPECT_EQ(blink.due_us(), 1'500'000);
+    EXPECT_EQ(started.due_us(), 1'300'000);
+
+    scheduler.fire_due(1'310'000);
+    EXPECT_EQ(started_log.at_us, (std::vector<Microseconds>{1'300'000}));
+}
+
+// A timer that a handler enables comes due within the same wake-up: it fires
+// there, in its place among the others still due.
+TEST(Scheduler, ATimerEnabledEarlierInAWakeUpFiresInItWhenItComesDue) {
+    Scheduler scheduler;
+    Timer starter(scheduler, "starter", 100, true);
+    Timer started(scheduler, "started", 16, false);
+    Timer last(scheduler, "last", 120, true);
+    std::vector<std::string> order;
+    starter.on_tick = [&] {
+        order.push_back("starter@" + std::to_string(scheduler.now_us()));
+        started.set_enabled(true);
+    };
+    started.on_tick = [&] {
+        order.push_back("started@" + std::to_string(scheduler.now_us()));
+        started.set_enabled(false);
+    };
+    last.on_tick = [&] { order.push_back("last@" + std::to_string(scheduler.now_us())); };
+    scheduler.fire_due(125'000);
+    EXPECT_EQ(order, (std::vector<std::string>{"starter@100000", "started@116000", "last@120000"}));
 }
 
 // The virtual clock may be moved from inside a handler (a test's message

@@ -47,11 +47,12 @@ std::string ScratchDirectory::read(const std::string& name) const {
     return content.str();
 }
 
-TestGame::TestGame(const std::string& ship, const std::string& rock, std::uint64_t seed) {
+TestGame::TestGame(const std::string& ship, const std::string& rock, std::uint64_t seed,
+                   platform::WakePolicy wake_policy) {
     directory.write("ship.txt", ship);
     directory.write("asteroid.txt", rock);
     form = std::make_unique<game::Form1>(seed, nullptr);
-    driver = std::make_unique<platform::HeadlessDriver>(*form);
+    driver = std::make_unique<platform::HeadlessDriver>(*form, wake_policy);
     platform::Scheduler& scheduler = form->scheduler();
     form->world().random = maths::Random(
         seed, [&scheduler] { return static_cast<std::uint64_t>(scheduler.now_us()); });

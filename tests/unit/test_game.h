@@ -34,10 +34,12 @@ extern const char* const kShipOutline;
 extern const char* const kRockOutline;
 
 // A game loaded on the headless driver in its own scratch directory, with a
-// fixed seed and a clock that reads the virtual time.
+// fixed seed and a clock that reads the virtual time. The virtual clock wakes
+// as `wake_policy` says.
 struct TestGame {
     explicit TestGame(const std::string& ship = kShipOutline,
-                      const std::string& rock = kRockOutline, std::uint64_t seed = 1);
+                      const std::string& rock = kRockOutline, std::uint64_t seed = 1,
+                      platform::WakePolicy wake_policy = platform::WakePolicy::every_due_instant);
 
     ScratchDirectory directory;
     std::unique_ptr<game::Form1> form;
