@@ -23,12 +23,13 @@ constexpr std::uint64_t kSeed = 20261217;
 // virtual clock, into a demo in a scratch directory.
 class RecordedGame {
 public:
-    RecordedGame()
+    explicit RecordedGame(
+        platform::WakePolicy wake_policy = platform::WakePolicy::every_due_instant)
         : recorder_(demo_path(), kSeed),
           form_(kSeed, recorder_.recording([this] {
               return static_cast<std::uint64_t>(form_.scheduler().now_us());
           })),
-          driver_(form_) {
+          driver_(form_, wake_policy) {
         directory_.write("ship.txt", test::kShipOutline);
         directory_.write("asteroid.txt", test::kRockOutline);
         recorder_.attach(form_);
@@ -87,8 +88,11 @@ Replay replay(const std::string& path) {
     return Replay{status, out.str(), errors.str()};
 }
 
-TEST(DemoRoundTrip, AGameReplaysToTheSameWorldAndScoreLine) {
-    RecordedGame game;
+class DemoRoundTripAnyWakeUp : public ::testing::TestWithParam<platform::WakePolicy> {};
+
+// However the recording's clock woke, the replay wakes where it did.
+TEST_P(DemoRoundTripAnyWakeUp, AGameReplaysToTheSameWorldAndScoreLine) {
+    RecordedGame game(GetParam());
     game.play_to_game_over();
     ASSERT_EQ(game.form().world().game_over, world::kTrue);
     ASSERT_GT(game.form().world().points, 0);
@@ -99,6 +103,10 @@ TEST(DemoRoundTrip, AGameReplaysToTheSameWorldAndScoreLine) {
               game_summary(game.form()));
     EXPECT_NE(replayed.out.find("replayed exactly"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(WakePolicies, DemoRoundTripAnyWakeUp,
+                         ::testing::Values(platform::WakePolicy::every_due_instant,
+                                           platform::WakePolicy::like_real_clock));
 
 TEST(DemoRoundTrip, AReplayLeavesTheScoreFileAlone) {
     RecordedGame game;
