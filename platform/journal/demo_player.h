@@ -23,7 +23,8 @@ public:
 
     std::uint64_t seed() const { return demo_.seed; }
     // The clock for the game's random generator: the recorded readings, in
-    // the order they were taken.
+    // the order they were taken. A game that reads more than were recorded
+    // gets 0, and the next checksum reports that the replay went apart.
     std::function<std::uint64_t()> clock();
 
     // Plays into `form` through `input`; from now the form's file reads are
