@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -81,6 +80,19 @@ struct Replay {
     std::string errors;
 };
 
+// The demo with its first press of the left arrow made a press of the right.
+std::string left_turned_right(const std::string& text) {
+    const std::string left = " 37 0";
+    for (std::size_t at = text.find("\nkey-down "); at != std::string::npos;
+         at = text.find("\nkey-down ", at + 1)) {
+        const std::size_t end = text.find('\n', at + 1);
+        if (text.compare(end - left.size(), left.size(), left) == 0) {
+            return text.substr(0, end - left.size()) + " 39 0" + text.substr(end);
+        }
+    }
+    return text;
+}
+
 Replay replay(const std::string& path) {
     std::ostringstream out;
     std::ostringstream errors;
@@ -124,9 +136,7 @@ TEST(DemoRoundTrip, ADemoEditedByOneEventGoesApart) {
     RecordedGame game;
     game.play_to_game_over();
     const std::string text = game.demo_text();
-    const std::string left_to_right =
-        std::regex_replace(text, std::regex("(\\nkey-down [0-9]+) 37 0\\n"), "$1 39 0\n",
-                           std::regex_constants::format_first_only);
+    const std::string left_to_right = left_turned_right(text);
     ASSERT_NE(left_to_right, text);
     game.write_demo(left_to_right);
 
@@ -234,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{.kind = Kind::Text, .at = 1, .numbers = {3, 0, 2}, .texts = {"Zo\"e\\ \xc3\xa9"}},
         Entry{.kind = Kind::File,
               .numbers = {1, 9},
-              .texts = {"ship.txt", "", std::string("0,1\r\n\t\0\x7f:", 11)}},
+              .texts = {"ship.txt", "", std::string("0,1\r\n\t\0\x7f:", 9)}},
         Entry{.kind = Kind::Message, .at = 2, .texts = {""}}));
 
 TEST(BadDemoFiles, AMissingDemoIsNamedWithTheSystemsReason) {
