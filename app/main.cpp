@@ -8,7 +8,6 @@
 #include "game/form1.h"
 #include "platform/journal/demo_recorder.h"
 #include "platform/qt/qt_driver.h"
-#include "platform/qt/timing_reports.h"
 
 namespace {
 
@@ -43,7 +42,6 @@ std::uint64_t wall_clock() {
 
 int play(platform::qt::QtDriver& driver) {
     game::Form1 form(wall_clock(), wall_clock);
-    platform::qt::log_ticks(form.Update_craft_timer());
     return driver.run(form);
 }
 
@@ -55,7 +53,6 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
         return 2;
     }
     game::Form1 form(seed, recorder.recording(wall_clock));
-    platform::qt::log_ticks(form.Update_craft_timer());
     recorder.attach(form);
     const int status = driver.run(form);
     recorder.finish();

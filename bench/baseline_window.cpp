@@ -1,10 +1,14 @@
 // The toolkit's floor for the game's window: a bare Qt window of the game's
 // client size that repaints 64 times a second with as many white lines and
 // dots as the game shows in play, and does nothing else. bench/measure runs
-// it beside the game; what the game costs above it is the game's own.
+// it beside the game; what the game costs above it is the game's own. Its
+// craft turns while Left is held, 5 degrees at each frame, applied in the
+// first frame after the key goes down and painted in that frame: the floor
+// of the game's key-to-photon delay.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -34,6 +38,7 @@ constexpr int kReadoutSegments = 42;
 constexpr int kBarLines = 4;
 constexpr int kCraftSegments = 4;
 constexpr double kCraftRadius = 13; // 200 twips
+constexpr double kCraftTurnDegrees = -5;
 constexpr int kRocks = 10;
 constexpr int kRockSegments = 12;
 constexpr double kRockRadius = 23; // 350 twips
@@ -77,13 +82,15 @@ public:
         resize(kClientWidth, kClientHeight);
         setWindowTitle(QStringLiteral("Baseline"));
         outlines_.push_back(
-            {kClientWidth / 2.0, kClientHeight / 2.0, 0, 0, 270, 1, kCraftRadius, kCraftSegments});
+            {kClientWidth / 2.0, kClientHeight / 2.0, 0, 0, 270, 0, kCraftRadius, kCraftSegments});
         for (int i = 0; i < kRocks; ++i) {
-            outlines_.push_back({67.0 * i, 48.0 * i, 0.4 + 0.05 * i, 0.6 - 0.04 * i, 0,
+            outlines_.push_back({67.0 * i, 48.0 * i + 120, 0.4 + 0.05 * i, 0.6 - 0.04 * i, 0,
                                  0.3 + 0.02 * i, kRockRadius, kRockSegments});
         }
+        // The dots fly up columns left of the craft, so that only a turn
+        // changes the pixels around it.
         for (int i = 0; i < kDots; ++i) {
-            dots_.push_back({27.0 * i, 19.0 * i, -2.7});
+            dots_.push_back({13.0 * i, 19.0 * i, -2.7});
         }
         wake_.setTimerType(Qt::PreciseTimer);
         wake_.setSingleShot(true);
@@ -107,8 +114,23 @@ protected:
         platform::qt::report_first_paint();
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Left) {
+            left_held_ = true;
+        }
+    }
+
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Left && !event->isAutoRepeat()) {
+            left_held_ = false;
+        }
+    }
+
 private:
     void tick() {
+        if (left_held_) {
+            outlines_.front().angle += kCraftTurnDegrees;
+        }
         moving_.clear();
         for (Outline& outline : outlines_) {
             outline.x = wrap(outline.x + outline.vx, kClientWidth);
@@ -162,6 +184,7 @@ private:
     std::chrono::nanoseconds next_due_{0};
     std::chrono::nanoseconds next_caption_{kCaptionPeriod};
     int frames_ = 0;
+    bool left_held_ = false;
 };
 
 } // namespace

@@ -75,6 +75,9 @@ void FormInput::deliver_entry(Entry entry, bool from_demo) {
             entry.at = scheduler.now_us();
             form_.recorder()->record(entry);
         }
+        if (on_input) {
+            on_input(entry);
+        }
         perform(entry);
     });
 }

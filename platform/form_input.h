@@ -20,6 +20,10 @@ public:
 
     FormInput(Form& form, Deliver deliver);
 
+    // Runs as each input reaches the form, just before its handler: where a
+    // driver logs what the form receives.
+    std::function<void(const journal::Entry&)> on_input;
+
     void load();
     // The form's Resize event, after the driver has set the new sizes.
     void resize();

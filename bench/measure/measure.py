@@ -20,7 +20,9 @@ shows. Each program runs in its own Xvfb:
   names a file); the median of STARTUP_LAUNCHES launches, the floor's and the
   game's taking turns.
 - Timer fidelity: the Space-held game's frame ticks over the same play, from
-  the tick log the game writes when VOIDRIFT_TICK_LOG names a file.
+  the timing log the game writes when VOIDRIFT_TICK_LOG names a file.
+- Key-to-photon: a press of Left to the craft's turn on screen, the game and
+  the floor taking turns (bench/measure/key_to_photon.py).
 - The per-tick benchmark (bench/frame_tick_bench), when it is built.
 
 Usage: measure.py BUILD_DIR [--seconds N]. bench/measure/measure.sh builds
@@ -40,6 +42,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
+import key_to_photon  # noqa: E402
+import timing_log  # noqa: E402
 from game_session import GameSession, frame_rate  # noqa: E402
 from polling import wait_for  # noqa: E402
 from x_display import XDisplay, start_child, stop_child  # noqa: E402
@@ -59,6 +63,7 @@ GOALS = {
     "startup": 1.5,    # game / floor, at most
     "tick_rate": 0.01,  # relative distance from 64 Hz, at most
     "tick_gap_p99_ms": 2.0,  # distance from 15.625 ms, at most
+    **key_to_photon.GOALS,
 }
 
 
@@ -197,7 +202,7 @@ class Game:
     @contextlib.contextmanager
     def playing(self, scratch, held_key=None):
         """The game with its name confirmed, holding `held_key` if one is
-        given, logging its frame ticks."""
+        given, logging its timer ticks and keys."""
         tick_log = fresh_path(scratch, f"ticks_{held_key or 'none'}")
         game = self.session({"VOIDRIFT_TICK_LOG": tick_log})
         try:
@@ -223,9 +228,8 @@ class Player:
                                      (frame_rate(self.game.caption()) or 0) > 0)
 
     def ticks(self, stretch):
-        with open(self.tick_log) as file:
-            return [t for t in map(int, file.read().split())
-                    if stretch.start_ns <= t <= stretch.end_ns]
+        return [t for t in timing_log.ticks(timing_log.read(self.tick_log), "Update_craft_timer")
+                if stretch.start_ns <= t <= stretch.end_ns]
 
 
 def play_side_by_side(floor, game, scratch, seconds):
@@ -315,6 +319,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir")
     parser.add_argument("--seconds", type=float, default=PLAY_SECONDS)
+    parser.add_argument("--trials", type=int, default=key_to_photon.TRIALS,
+                        help="presses of Left for the key-to-photon delay")
     parser.add_argument("--record-demos", action="store_true",
                         help="every game records a demo, to measure what recording costs")
     args = parser.parse_args()
@@ -339,6 +345,10 @@ def main():
               "the floor and the game with no key held ...")
         (floor_play, game_play, idle_floor_play, idle_play), ticks = play_side_by_side(
             floor, game, scratch, args.seconds)
+
+    print(f"Key-to-photon, {args.trials} presses of Left each, the floor and the game taking "
+          "turns ...")
+    game_delays, floor_delays = key_to_photon.measure(build_dir, args.trials)
 
     def share(play):
         return f"{play.cpu_share:.1%}"
@@ -385,6 +395,18 @@ def main():
     report.info("gap between ticks, median / 1st pct / max",
                 f"{statistics.median(gaps_ms):.3f} / {percentile(gaps_ms, 0.01):.3f} / "
                 f"{max(gaps_ms):.3f} ms")
+
+    print("Key-to-photon, Left pressed to the craft's turn on screen (game / floor):")
+    game_median, game_p90, game_min, game_max = key_to_photon.summary(game_delays)
+    floor_median, floor_p90, floor_min, floor_max = key_to_photon.summary(floor_delays)
+    median_ratio = game_median / floor_median
+    report.figure("median", f"{game_median:.1f} / {floor_median:.1f} ms = {median_ratio:.2f}x",
+                  f"<= {GOALS['median_ratio']}x", median_ratio <= GOALS["median_ratio"])
+    report.figure("90th percentile", f"{game_p90:.1f} / {floor_p90:.1f} ms",
+                  f"floor + {GOALS['p90_excess_ms']:g} ms",
+                  game_p90 <= floor_p90 + GOALS["p90_excess_ms"])
+    report.info("min / max", f"{game_min:.1f} / {game_max:.1f} ms against "
+                f"{floor_min:.1f} / {floor_max:.1f} ms")
 
     print("Per-tick benchmark (headless, one frame tick):")
     run_frame_tick_bench(build_dir, report)

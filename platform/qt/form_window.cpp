@@ -38,12 +38,18 @@ FormWindow::FormWindow(Form& form, Mode mode)
       pacer_(display_frame_period(screen())),
       clock_(form.scheduler(), [this] { sync(); }),
       input_(form, [this](const std::function<void()>& handler) { deliver(handler); }),
-      key_forwarder_(input_) {
+      key_forwarder_(input_, ask_for_detectable_auto_repeat()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
     form_.show_message = [this](const std::string& text) { show_message(text); };
     form_.on_unload = [this] { close(); };
+    input_.on_input = [](const journal::Entry& entry) {
+        if (entry.kind == journal::Kind::KeyDown || entry.kind == journal::Kind::KeyUp) {
+            log_key(entry.kind == journal::Kind::KeyDown ? KeyAction::kDown : KeyAction::kUp,
+                    static_cast<int>(entry.numbers[0]));
+        }
+    };
 }
 
 FormWindow::~FormWindow() {
@@ -56,6 +62,7 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::start() {
+    log_timer_ticks(form_.scheduler());
     sync();
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));

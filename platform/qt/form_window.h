@@ -13,6 +13,7 @@
 #include "platform/form.h"
 #include "platform/form_input.h"
 #include "platform/qt/control_views.h"
+#include "platform/qt/destroyed_window_watch.h"
 #include "platform/qt/key_forwarder.h"
 #include "platform/qt/pixel_drawing.h"
 #include "platform/qt/repaint_pacer.h"
@@ -93,6 +94,7 @@ private:
     SchedulerClock clock_;
     FormInput input_;
     KeyForwarder key_forwarder_;
+    DestroyedWindowWatch destroyed_window_watch_{*this};
 };
 
 } // namespace platform::qt

@@ -6,7 +6,8 @@
 
 namespace platform::qt {
 
-KeyForwarder::KeyForwarder(FormInput& input) : input_(input) {
+KeyForwarder::KeyForwarder(FormInput& input, AutoRepeat auto_repeat)
+    : input_(input), auto_repeat_(auto_repeat) {
     release_timer_.setTimerType(Qt::PreciseTimer);
     release_timer_.setSingleShot(true);
     connect(&release_timer_, &QTimer::timeout, this, [this] { deliver_waiting_release(); });
@@ -40,9 +41,18 @@ void KeyForwarder::release(const QKeyEvent& event) {
         return;
     }
     deliver_waiting_release();
-    waiting_release_ = Release{event.key(), event.timestamp(), form_key_code(event.key()),
-                               form_shift_state(event.modifiers())};
+    const Release release{event.key(), event.timestamp(), form_key_code(event.key()),
+                          form_shift_state(event.modifiers())};
+    if (auto_repeat_ == AutoRepeat::kPressesOnly) {
+        deliver_release(release);
+        return;
+    }
+    waiting_release_ = release;
     release_timer_.start(kRepeatPairWaitMs);
+}
+
+void KeyForwarder::deliver_release(const Release& release) {
+    input_.key_up(release.code, release.shift);
 }
 
 void KeyForwarder::deliver_waiting_release() {
@@ -52,7 +62,7 @@ void KeyForwarder::deliver_waiting_release() {
     release_timer_.stop();
     const Release release = *waiting_release_;
     waiting_release_.reset();
-    input_.key_up(release.code, release.shift);
+    deliver_release(release);
 }
 
 } // namespace platform::qt

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/form_input.h"
+#include "platform/qt/auto_repeat.h"
 
 class QKeyEvent;
 
@@ -16,19 +17,21 @@ namespace platform::qt {
 // QWindow, where each key arrives exactly once (an application-wide filter
 // would see it again at every parent it propagates to).
 //
-// A held key repeats its key-down only. X11 sends each repeat as a release
-// and a press with the same timestamp, and Qt marks only some of those pairs
-// as auto-repeat (it looks for the press in the queue, and it often is not
-// there yet); passing the releases on would stop and restart the game's key
-// timers, and turning and firing would stutter. So a release waits a moment
-// for its press: if a press of the same key with the same timestamp comes, the
+// A held key repeats its key-down only: passing a repeat's release on would
+// stop and restart the game's key timers, and turning and firing would
+// stutter. Where repeats come as presses alone, a release goes to the form
+// at once, so a key timer never ticks after the key came up. Where they come
+// as release and press pairs with one timestamp (an X server without
+// detectable auto-repeat; Qt marks only some pairs, as it looks for the press
+// in the queue and it often is not there yet), a release waits a moment for
+// its press: if a press of the same key with the same timestamp comes, the
 // pair is a repeat and the release is dropped.
 class KeyForwarder : public QObject {
 public:
     // How long a release waits for the press that would make it a repeat.
     static constexpr int kRepeatPairWaitMs = 10;
 
-    explicit KeyForwarder(FormInput& input);
+    KeyForwarder(FormInput& input, AutoRepeat auto_repeat);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,9 +46,11 @@ private:
 
     void press(const QKeyEvent& event);
     void release(const QKeyEvent& event);
+    void deliver_release(const Release& release);
     void deliver_waiting_release();
 
     FormInput& input_;
+    AutoRepeat auto_repeat_;
     std::optional<Release> waiting_release_;
     QTimer release_timer_;
 };

@@ -9,19 +9,25 @@
 namespace platform::qt {
 namespace {
 
-std::shared_ptr<std::FILE> open_file_named_by(const char* variable) {
+std::unique_ptr<std::FILE, int (*)(std::FILE*)> open_file_named_by(const char* variable) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, std::fclose};
     const char* path = std::getenv(variable);
     if (path == nullptr || *path == '\0') {
-        return nullptr;
+        return file;
     }
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) {
-        return nullptr;
+    file.reset(std::fopen(path, "w"));
+    if (file) {
+        // Line by line: the measurement ends the program with a signal, which
+        // would lose a buffer.
+        std::setvbuf(file.get(), nullptr, _IOLBF, 0);
     }
-    // Line by line: the measurement ends the program with a signal, which
-    // would lose a buffer.
-    std::setvbuf(file, nullptr, _IOLBF, 0);
-    return std::shared_ptr<std::FILE>(file, std::fclose);
+    return file;
+}
+
+// The timing log, opened on first use; null when no file is named.
+std::FILE* timing_log() {
+    static const auto file = open_file_named_by("VOIDRIFT_TICK_LOG");
+    return file.get();
 }
 
 } // namespace
@@ -32,22 +38,31 @@ void report_first_paint() {
         return;
     }
     reported = true;
-    if (const std::shared_ptr<std::FILE> file = open_file_named_by("VOIDRIFT_REPORT_FIRST_PAINT")) {
+    if (const auto file = open_file_named_by("VOIDRIFT_REPORT_FIRST_PAINT")) {
         std::fprintf(file.get(), "%lld\n", monotonic_ns());
     }
 }
 
-void log_ticks(Timer& timer) {
-    std::shared_ptr<std::FILE> file = open_file_named_by("VOIDRIFT_TICK_LOG");
-    if (!file) {
+void log_timer_ticks(Scheduler& scheduler) {
+    std::FILE* file = timing_log();
+    if (file == nullptr) {
         return;
     }
-    timer.on_tick = [file, tick = std::move(timer.on_tick)] {
-        std::fprintf(file.get(), "%lld\n", monotonic_ns());
-        if (tick) {
-            tick();
-        }
-    };
+    for (Timer* timer : scheduler.timers()) {
+        timer->on_tick = [file, timer, tick = std::move(timer->on_tick)] {
+            std::fprintf(file, "%lld tick %s\n", monotonic_ns(), timer->name().c_str());
+            if (tick) {
+                tick();
+            }
+        };
+    }
+}
+
+void log_key(KeyAction action, int code) {
+    if (std::FILE* file = timing_log()) {
+        std::fprintf(file, "%lld %s %d\n", monotonic_ns(),
+                     action == KeyAction::kDown ? "keydown" : "keyup", code);
+    }
 }
 
 } // namespace platform::qt

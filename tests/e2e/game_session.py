@@ -158,6 +158,12 @@ class GameSession:
         # The click may have closed the window ("Exit").
         self._xdotool("mousemove", "--window", window, 0, 0, check=False)
 
+    def destroy_window(self):
+        """Destroys the main window from another client, as xdotool's
+        windowclose does (windowkill would end the program's X connection
+        instead)."""
+        self._xdotool("windowclose", self.window())
+
     def resize(self, width, height):
         self._xdotool("windowsize", self.window(), width, height)
         wait_for(self.window_size, lambda size: size == (width, height), WINDOW_TIMEOUT_S,
@@ -197,9 +203,9 @@ class GameTestCase(unittest.TestCase):
     """A test that plays one game; the game and its display end with it,
     whether it passes or fails."""
 
-    def start_game(self, files=None):
+    def start_game(self, files=None, environment=None):
         session = GameSession(os.environ["VOIDRIFT_BINARY"], os.environ["VOIDRIFT_DATA_DIR"],
-                              files)
+                              files, environment)
         self.addCleanup(session.close)
         return session
 

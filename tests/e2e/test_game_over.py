@@ -1,4 +1,5 @@
-"""Losing the craft's lives, the end of the game, the score file and Exit.
+"""Losing the craft's lives, the end of the game, the score file, Exit and
+the window's destruction.
 
 A small window brings the rocks onto the craft in the middle at once: the
 game's field is the window, so a player who shrinks it loses fast.
@@ -76,6 +77,15 @@ class GameOverTest(GameTestCase):
         game.wait_for_picture(picture.options_menu_shown, "the options menu")
         game.click(layout.options_button("Exit"))
         self.assertEqual(game.exit_status(), 0)
+
+    def test_window_destroyed_by_another_client_ends_the_game(self):
+        game = self.start_game()
+        game.confirm_name("Ada")
+        # As a session tearing down its windows does: the window goes, the
+        # program is not asked.
+        game.destroy_window()
+        self.assertEqual(game.exit_status(), 0)
+        self.assertIsNone(game.high_scores(), "a score was saved with the game unfinished")
 
 
 if __name__ == "__main__":

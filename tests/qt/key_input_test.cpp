@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <ostream>
 
 #include "platform/qt/key_codes.h"
@@ -73,7 +75,10 @@ TEST_F(SampleWindowTest, HiddenNameBoxNoLongerTakesTyping) {
 
 struct HeldKeyCase {
     const char* name;
-    // Qt marked the repeats' releases as auto-repeat.
+    platform::qt::AutoRepeat auto_repeat;
+    // Each repeat comes as a release and a press, not as a press alone.
+    bool releases_between;
+    // Qt marked the repeats as auto-repeat.
     bool flagged;
     // Each release shares its timestamp with the press after it, as X11's
     // repeat pairs do.
@@ -85,34 +90,60 @@ struct HeldKeyCase {
     }
 };
 
-class HeldKeyTest : public SampleWindowTest, public ::testing::WithParamInterface<HeldKeyCase> {};
+// A forwarder on a window of its own, handing keys straight to the form.
+class HeldKeyTest : public ::testing::TestWithParam<HeldKeyCase> {
+protected:
+    HeldKeyTest() { target.installEventFilter(&forwarder); }
+
+    void send_key(QEvent::Type type, quint64 timestamp, bool auto_repeat = false) {
+        QKeyEvent event(type, Qt::Key_Left, Qt::NoModifier, {}, auto_repeat);
+        event.setTimestamp(timestamp);
+        QCoreApplication::sendEvent(&target, &event);
+    }
+
+    test::SampleForm form;
+    QWindow target;
+    platform::FormInput input{form, [](const std::function<void()>& handler) { handler(); }};
+    platform::qt::KeyForwarder forwarder{input, GetParam().auto_repeat};
+};
 
 TEST_P(HeldKeyTest, ReleasesTheKeyOnlyWhenItIsLetGo) {
     const HeldKeyCase& held = GetParam();
     constexpr int kRepeats = 4;
-    widget(form.name_box).clearFocus();
-    send_key(QEvent::KeyPress, Qt::Key_Left, {}, clock_ms);
+    quint64 clock_ms = 1000;
+    send_key(QEvent::KeyPress, clock_ms);
     for (int i = 0; i < kRepeats; ++i) {
         clock_ms += 40;
-        send_key(QEvent::KeyRelease, Qt::Key_Left, {}, clock_ms, held.flagged);
-        send_key(QEvent::KeyPress, Qt::Key_Left, {}, held.paired ? clock_ms : clock_ms + 1,
-                 held.flagged);
+        if (held.releases_between) {
+            send_key(QEvent::KeyRelease, clock_ms, held.flagged);
+        }
+        send_key(QEvent::KeyPress, held.paired ? clock_ms : clock_ms + 1, held.flagged);
     }
-    send_key(QEvent::KeyRelease, Qt::Key_Left, {}, clock_ms += 40);
+    send_key(QEvent::KeyRelease, clock_ms += 40);
 
     EXPECT_EQ(form.downs, std::vector<int>(kRepeats + 1, 37));
+    if (held.auto_repeat == platform::qt::AutoRepeat::kPressesOnly) {
+        // At once: a key timer must not tick after the key came up.
+        EXPECT_EQ(form.ups, std::vector<int>(held.releases_seen, 37));
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.ups.size() >= held.releases_seen; }, 1000));
     QTest::qWait(3 * platform::qt::KeyForwarder::kRepeatPairWaitMs);
     EXPECT_EQ(form.ups, std::vector<int>(held.releases_seen, 37));
 }
 
-INSTANTIATE_TEST_SUITE_P(Repeats, HeldKeyTest,
-                         ::testing::Values(HeldKeyCase{"MarkedByQt", true, true, 1},
-                                           HeldKeyCase{"UnmarkedButPaired", false, true, 1},
-                                           HeldKeyCase{"PressedAgainLater", false, false, 5}),
-                         [](const ::testing::TestParamInfo<HeldKeyCase>& info) {
-                             return info.param.name;
-                         });
+using platform::qt::AutoRepeat;
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, HeldKeyTest,
+    ::testing::Values(
+        // An X server that grants detectable auto-repeat.
+        HeldKeyCase{"DetectablePresses", AutoRepeat::kPressesOnly, false, false, false, 1},
+        // Wayland: Qt repeats the key itself and marks both halves.
+        HeldKeyCase{"MarkedPairs", AutoRepeat::kPressesOnly, true, true, true, 1},
+        // An X server that refuses it.
+        HeldKeyCase{"PairsMarkedByQt", AutoRepeat::kReleasePressPairs, true, true, true, 1},
+        HeldKeyCase{"PairsUnmarked", AutoRepeat::kReleasePressPairs, true, false, true, 1},
+        HeldKeyCase{"PressedAgainLater", AutoRepeat::kReleasePressPairs, true, false, false, 5}),
+    [](const ::testing::TestParamInfo<HeldKeyCase>& info) { return info.param.name; });
 
 TEST_F(SampleWindowTest, ClickedButtonDoesNotTakeSpaceFromTheGame) {
     widget(form.name_box).clearFocus();
