@@ -7,7 +7,7 @@ source scripts/packages.sh
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVOIDRIFT_BENCH=OFF >/dev/null
+  -DVOIDRIFT_BENCH=OFF -DVOIDRIFT_TESTS=OFF >/dev/null
 cmake --build build/release --target voidrift
 
 mkdir -p play

@@ -2,13 +2,14 @@
 # Installs what the build and the tests need, builds, and runs every test
 # headless: first the unit tests and an hour-long soak under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the outline loader under libFuzzer, then
+# the Debian package through the validators and as a player installs it, then
 # the main build's tests. The last thing printed is CTest's summary of the
 # main build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs="$(nproc)"
 werror=OFF
@@ -59,6 +60,27 @@ fuzz() {
 }
 fuzz outline_loader_fuzz "$root/tests/fuzz/corpus"
 fuzz demo_reader_fuzz "$root/tests/fuzz/demo_corpus"
+
+stage "Debian package, desktop entry and metainfo"
+scripts/build-deb.sh
+deb="$(ls "$root"/build/package/voidrift_*.deb)"
+lintian --fail-on error,warning "$deb"
+unpacked="$root/build/package/unpacked"
+rm -rf "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+application_id=io.github.voidrift.VoidriftII
+# desktop-file-validate reports warnings on its output with a status of 0.
+entry_problems="$(desktop-file-validate "$unpacked/usr/share/applications/$application_id.desktop")"
+if [ -n "$entry_problems" ]; then
+  echo "$entry_problems" >&2
+  exit 1
+fi
+appstreamcli validate --no-net --strict "$unpacked/usr/share/metainfo/$application_id.metainfo.xml"
+# The installed game, started by its desktop entry's command, plays in a
+# scratch data directory and reports the project's version.
+project_version="$(sed -nE 's/^project\(voidrift VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)"
+(cd tests/install && VOIDRIFT_INSTALLED_ROOT="$unpacked" VOIDRIFT_VERSION="$project_version" \
+  python3 -B -m unittest -v test_installed_game)
 
 stage "Main build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

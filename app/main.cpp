@@ -1,40 +1,22 @@
+#include <QMessageBox>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/demo_report.h"
+#include "app/desktop_identity.h"
+#include "app/player_data_dir.h"
 #include "game/form1.h"
 #include "platform/journal/demo_recorder.h"
 #include "platform/qt/qt_driver.h"
 
 namespace {
 
-struct Options {
-    std::string record;
-    std::string replay;
-    std::string problem;
-};
-
-// Qt has taken its own options out of argv already.
-Options parse_options(int argc, char** argv) {
-    Options options;
-    for (int index = 1; index < argc; ++index) {
-        const bool has_value = index + 1 < argc;
-        if (std::strcmp(argv[index], "--record") == 0 && has_value) {
-            options.record = argv[++index];
-        } else if (std::strcmp(argv[index], "--replay") == 0 && has_value) {
-            options.replay = argv[++index];
-        } else {
-            options.problem = std::string("unknown option or missing file: ") + argv[index];
-        }
-    }
-    if (!options.record.empty() && !options.replay.empty()) {
-        options.problem = "--record and --replay cannot go together";
-    }
-    return options;
-}
+// A demo that cannot be written or read ends the program with this status.
+constexpr int kBadDemo = 2;
 
 std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -45,12 +27,14 @@ int play(platform::qt::QtDriver& driver) {
     return driver.run(form);
 }
 
+// Plays as usual and writes the demo as the game goes; the game's summary
+// goes to the standard output when it ends, for comparison with a replay.
 int record(platform::qt::QtDriver& driver, const std::string& path) {
     const std::uint64_t seed = wall_clock();
     platform::journal::DemoRecorder recorder(path, seed);
     if (!recorder.problem().empty()) {
         std::cerr << recorder.problem() << '\n';
-        return 2;
+        return kBadDemo;
     }
     game::Form1 form(seed, recorder.recording(wall_clock));
     recorder.attach(form);
@@ -59,7 +43,7 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
     std::cout << game_summary(form);
     if (!recorder.problem().empty()) {
         std::cerr << recorder.problem() << '\n';
-        return 2;
+        return kBadDemo;
     }
     return status;
 }
@@ -68,7 +52,7 @@ int replay(platform::qt::QtDriver& driver, const std::string& path) {
     platform::journal::DemoRead read = platform::journal::read_demo(path);
     if (!read.error.empty()) {
         std::cerr << read.error << '\n';
-        return 2;
+        return kBadDemo;
     }
     platform::journal::DemoPlayer player(std::move(read.demo));
     game::Form1 form(player.seed(), player.clock());
@@ -83,11 +67,18 @@ int replay(platform::qt::QtDriver& driver, const std::string& path) {
 
 int main(int argc, char** argv) {
     platform::qt::QtDriver driver(argc, argv);
-    const Options options = parse_options(argc, argv);
-    if (!options.problem.empty()) {
-        std::cerr << "voidrift: " << options.problem
-                  << "\nusage: voidrift [--record DEMO | --replay DEMO]\n";
-        return 2;
+    app::present_as_desktop_application();
+    const app::LaunchOptions options = app::read_command_line(*QCoreApplication::instance());
+    if (options.play_in_data_dir) {
+        // The shipped shapes lie where the install put them beside the
+        // program, so an unpacked tree works wherever it lands.
+        const QString problem = app::play_in_player_data_dir(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/" VOIDRIFT_SHIPPED_DATA));
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+            QMessageBox::critical(nullptr, QStringLiteral("Voidrift II"), problem);
+            return 1;
+        }
     }
     if (!options.record.empty()) {
         return record(driver, options.record);

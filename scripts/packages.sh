@@ -1,7 +1,12 @@
 # Debian packages the game needs to build and run.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev libxcb-xkb-dev
-                fonts-dejavu-core)
-# And those its tests, benchmarks and fuzzing need on top.
+                fonts-dejavu-core librsvg2-bin)
+# And those that building its Debian package needs on top.
+PACKAGE_PACKAGES=(dpkg-dev file)
+# And those its tests, benchmarks and fuzzing need on top: the desktop and
+# package validators, and the window manager, compositor and Qt plugin of the
+# window-manager and Wayland runs among them.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-               xvfb xdotool imagemagick x11-utils xauth python3)
+               xvfb xdotool imagemagick x11-utils xauth python3
+               desktop-file-utils appstream lintian openbox weston qt6-wayland)

@@ -68,14 +68,27 @@ void FormWindow::start() {
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
     move(screen()->availableGeometry().center() - rect().center());
     show();
-    activateWindow();
-    if (mode_ == Mode::Playback) {
-        return;
+    if (mode_ == Mode::Play) {
+        windowHandle()->installEventFilter(&key_forwarder_);
+        windowHandle()->installEventFilter(this);
     }
-    windowHandle()->installEventFilter(&key_forwarder_);
-    input_.load();
-    loaded_ = true;
-    input_.resize();
+    activateWindow();
+}
+
+// A window manager frames the window only after it is shown, and Qt learns
+// the frame's size as the framed window first comes into sight. Load reads
+// the outer size to place the craft, the rocks and the name frame, so it
+// waits for that moment: before the first picture is drawn, and with the
+// frame already known.
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!load_started_ && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        load_started_ = true;
+        report_size();
+        input_.load();
+        loaded_ = true;
+        input_.resize();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::deliver(const std::function<void()>& handler) {

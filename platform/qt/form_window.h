@@ -42,8 +42,9 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Shows the window centred on the screen, then, in play, runs the form's
-    // Load and Resize events. The event loop does the rest.
+    // Shows the window centred on the screen. In play, the form's Load and
+    // Resize events run as the window first comes into sight; the event loop
+    // does the rest.
     void start();
 
     Form& form() const { return form_; }
@@ -64,6 +65,7 @@ public:
     QWidget* widget_for(const Control& control) const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -88,6 +90,7 @@ private:
     std::vector<Dot> dots_;
     std::optional<std::string> shown_caption_;
     std::optional<const TextBox*> shown_focus_;
+    bool load_started_ = false;
     bool loaded_ = false;
     bool size_pending_ = false;
     RepaintPacer pacer_;

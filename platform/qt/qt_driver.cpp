@@ -16,9 +16,6 @@ int QtDriver::run(Form& form) {
     QApplication::setQuitOnLastWindowClosed(true);
     FormWindow window(form);
     window.start();
-    if (form.unloaded()) {
-        return 0;
-    }
     return QApplication::exec();
 }
 

@@ -14,8 +14,9 @@ public:
     // Creates the application; `argc` must outlive the driver, as Qt keeps it.
     QtDriver(int& argc, char** argv);
 
-    // Shows the form's window, runs its Load and Resize events and then the
-    // event loop. Returns 0 once the form unloads or the window is closed.
+    // Shows the form's window and runs the event loop, which runs the form's
+    // Load and Resize events first. Returns 0 once the form unloads or the
+    // window is closed.
     int run(Form& form);
 
     // Plays a demo into the form in the window at its recorded pace.

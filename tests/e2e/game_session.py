@@ -28,7 +28,8 @@ def frame_rate(caption):
 
 
 class GameSession:
-    """Starts `binary` with the shipped outline files from `data_dir`, and
+    """Starts `binary` with `arguments` in a scratch working directory that
+    holds the shipped outline files from `data_dir` (unless it is None), and
     any file of `files` (name to bytes) put in or replacing them, with the
     variables of `environment` added to its environment and `arguments` on
     its command line."""
@@ -38,7 +39,7 @@ class GameSession:
         self.display = None
         self.process = None
         try:
-            for name in ("ship.txt", "asteroid.txt"):
+            for name in ("ship.txt", "asteroid.txt") if data_dir is not None else ():
                 shutil.copy(os.path.join(data_dir, name), self.workdir)
             for name, content in (files or {}).items():
                 with open(os.path.join(self.workdir, name), "wb") as file:
@@ -114,6 +115,18 @@ class GameSession:
         values = dict(line.split("=", 1) for line in shape.splitlines())
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
+    def outer_size(self):
+        """The window's size with the window manager's frame, which the game
+        centres its frames on and starts the craft in the middle of."""
+        width, height = self.window_size()
+        result = subprocess.run(["xprop", "-id", str(self.window()), "_NET_FRAME_EXTENTS"],
+                                env=self.env, capture_output=True, text=True, timeout=20)
+        extents = re.findall(r"\d+", result.stdout.partition("=")[2])
+        if len(extents) != 4:
+            return width, height
+        left, right, top, bottom = map(int, extents)
+        return width + left + right, height + top + bottom
+
     def screenshot(self, window_id=None):
         """The window's picture, retried while X cannot read it yet."""
         target = window_id or self.window()
@@ -175,7 +188,7 @@ class GameSession:
         """Types the player's name over the selected "placeholder" and clicks
         "That's my name!"."""
         self.type_text(name)
-        self.click(layout.name_button(self.window_size()))
+        self.click(layout.name_button(self.outer_size()))
         self.wait_for_caption(lambda caption: (frame_rate(caption) or 0) > 0,
                               "the frame rate to rise once play has begun")
 

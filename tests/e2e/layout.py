@@ -1,7 +1,8 @@
 """Where things are in the game's window, in pixels, from the twip layout the
 game is designed with: 15 twips to the pixel, frames and labels centred on
-the window's outer size (the same as its client size under a bare X server,
-which draws no window frame)."""
+the window's outer size. Functions that place things by the window's size
+take that outer size; under a bare X server, which draws no window frame, it
+is the client size, their default."""
 
 import math
 

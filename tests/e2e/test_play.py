@@ -26,10 +26,25 @@ class PlayTest(GameTestCase):
         holds_for(lambda: frame_rate(game.caption()), lambda rate: rate in FRAME_RATE_RANGE,
                   FRAME_RATE_WATCH_S, "a frame rate of 60 to 66")
 
+    def test_craft_starts_in_the_middle_of_the_outer_size(self):
+        game = self.start_game()
+        game.confirm_name("Ada")
+        # The shipped craft, nose up, spans 109 twips either side of its
+        # centre and reaches 200 twips above it: 13 pixels.
+        x, y = layout.craft_centre(game.outer_size())
+        craft = game.screenshot().white_pixels(picture.around((x, y), 20))
+        self.assertTrue(craft, "no craft near the middle of the window")
+        left = min(px for px, _ in craft)
+        right = max(px for px, _ in craft)
+        top = min(py for _, py in craft)
+        self.assertLessEqual(abs((left + right) / 2 - x), 1, f"craft across {left}..{right}")
+        self.assertLessEqual(abs(top - (y - 13)), 1, f"craft's nose at {top}")
+
     def test_space_fires_shots_up_from_the_craft(self):
         game = self.start_game()
         game.confirm_name("Ada")
-        column = layout.above_craft()
+        # The craft starts in the middle of the outer size, frame included.
+        column = layout.above_craft(game.outer_size())
         self.assertEqual(game.screenshot().dots(column), [], "dots above the craft before firing")
 
         game.key_down("space")
@@ -51,11 +66,12 @@ class PlayTest(GameTestCase):
         game.confirm_name("Ada")
         game.wait_for_picture(lambda shot: not all(shot.is_white(*p) for p in banner_art),
                               "the banner to hide itself", BANNER_TIMEOUT_S)
-        label = layout.paused_label()
+        outer = game.outer_size()
+        label = layout.paused_label(outer)
         # Each way of opening the menu, and the way of closing it that goes
         # with it.
         cases = [
-            ("Escape", lambda: game.click(layout.options_button("Return to Game"))),
+            ("Escape", lambda: game.click(layout.options_button("Return to Game", outer))),
             ("p", lambda: game.key("p")),
         ]
         for open_key, close in cases:
@@ -64,7 +80,7 @@ class PlayTest(GameTestCase):
                 game.focus()
                 game.key(open_key)
                 game.wait_for_picture(
-                    lambda shot: picture.options_menu_shown(shot) and
+                    lambda shot: picture.options_menu_shown(shot, outer) and
                     picture.label_shown(shot, label), "the options menu and \"Paused\"")
                 paused = game.screenshot()
                 self.wait(PAUSE_WATCH_S)
@@ -73,25 +89,27 @@ class PlayTest(GameTestCase):
 
                 close()
                 game.wait_for_picture(
-                    lambda shot: picture.options_menu_hidden(shot) and
+                    lambda shot: picture.options_menu_hidden(shot, outer) and
                     picture.label_hidden(shot, label), "the options menu and \"Paused\" to go")
 
     def test_help_and_settings_open_from_the_menu_and_close(self):
         game = self.start_game()
         game.confirm_name("Ada")
+        outer = game.outer_size()
         game.focus()
         game.key("Escape")
-        game.wait_for_picture(picture.options_menu_shown, "the options menu")
-        for opener, close_button in [("Help", layout.help_close_button()),
-                                     ("Settings", layout.settings_close_button())]:
+        game.wait_for_picture(lambda shot: picture.options_menu_shown(shot, outer),
+                              "the options menu")
+        for opener, close_button in [("Help", layout.help_close_button(outer)),
+                                     ("Settings", layout.settings_close_button(outer))]:
             with self.subTest(opener=opener):
-                game.click(layout.options_button(opener))
+                game.click(layout.options_button(opener, outer))
                 game.wait_for_picture(lambda shot: picture.button_shown(shot, close_button),
                                       f"the {opener} frame")
                 game.click(close_button)
                 game.wait_for_picture(
                     lambda shot: not picture.button_shown(shot, close_button) and
-                    picture.options_menu_shown(shot),
+                    picture.options_menu_shown(shot, outer),
                     f"the {opener} frame to give way to the menu")
 
     def assert_play_goes_on(self, game):

@@ -13,6 +13,7 @@ BANNER_TIMEOUT_S = 6  # it hides itself 2.5 s after start
 class StartScreenTest(GameTestCase):
     def test_opens_with_banner_readouts_and_name_entry(self):
         game = self.start_game()
+        outer = game.outer_size()
         # The frame-rate caption replaces the title half a second after
         # start, so the very first reading must still be the bare title.
         self.assertEqual(game.caption(), CAPTION)
@@ -21,9 +22,11 @@ class StartScreenTest(GameTestCase):
         self.assertGreater(first.white_count(layout.BANNER), 0, "the start banner is missing")
         self.assertEqual(read_points(first), "0000")
         self.assertEqual(read_lives(first), "03")
-        self.assertTrue(picture.name_button_shown(first),
+        # Centred on the outer size from the first picture on: under a window
+        # manager that is the framed size, known only once the frame is.
+        self.assertTrue(picture.name_button_shown(first, outer),
                         "no \"That's my name!\" button in the middle of the window")
-        self.assertGreater(first.white_count(layout.name_frame_caption()), 10,
+        self.assertGreater(first.white_count(layout.name_frame_caption(outer)), 10,
                            "no \"Enter your name:\" caption on the name frame")
 
         # Nothing ticks before the name is confirmed.
@@ -32,17 +35,19 @@ class StartScreenTest(GameTestCase):
         game.wait_for_picture(lambda shot: shot.white_count(layout.BANNER) == 0,
                               "the banner to hide itself", BANNER_TIMEOUT_S)
         still = game.screenshot()
-        self.assertEqual(picture.play_area_strokes(still, [layout.name_frame()]), 0,
+        self.assertEqual(picture.play_area_strokes(still, [layout.name_frame(outer)]), 0,
                          "rocks or craft drawn before play began")
 
     def test_name_frame_follows_the_window_size(self):
         game = self.start_game()
-        larger = (900, 700)
-        game.resize(*larger)
+        outer = game.outer_size()
+        game.resize(900, 700)
+        larger = game.outer_size()
         shot = game.wait_for_picture(
             lambda shot: picture.name_button_shown(shot, larger),
             "the name frame to move to the middle of the larger window")
-        self.assertFalse(picture.name_button_shown(shot), "the name frame stayed where it was")
+        self.assertFalse(picture.name_button_shown(shot, outer),
+                         "the name frame stayed where it was")
         # Clicking it there starts the game.
         game.confirm_name("Bo")
         self.assertGreater(frame_rate(game.caption()), 0)

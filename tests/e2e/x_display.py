@@ -5,6 +5,7 @@ import os
 import select
 import signal
 import subprocess
+import time
 
 _PR_SET_PDEATHSIG = 1
 _libc = ctypes.CDLL(None, use_errno=True)
@@ -34,15 +35,19 @@ def stop_child(process, grace_s=3):
 
 
 class XDisplay:
-    """An Xvfb server on the first free display number, 1280 x 1024 x 24.
+    """An Xvfb server on the first free display number, 1280 x 1024 x 24,
+    bare or with the window manager that VOIDRIFT_WINDOW_MANAGER names.
 
     Xvfb picks the number itself (-displayfd) so that tests running side by
-    side never race for one.
+    side never race for one. A bare server draws no frame round a window, so
+    its outer size is its client size; a window manager's frame makes them
+    differ, as on a player's desktop.
     """
 
     START_TIMEOUT_S = 10
 
     def __init__(self):
+        self.window_manager = None
         read_end, write_end = os.pipe()
         try:
             self.process = start_child(
@@ -58,6 +63,30 @@ class XDisplay:
             raise
         finally:
             os.close(read_end)
+        window_manager = os.environ.get("VOIDRIFT_WINDOW_MANAGER")
+        if window_manager:
+            try:
+                self._start_window_manager(window_manager)
+            except Exception:
+                self.stop()
+                raise
+
+    def _start_window_manager(self, command):
+        self.window_manager = start_child([command], env=self.environment(),
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A window manager announces itself on the root window once it runs;
+        # a window mapped before that would go unframed.
+        deadline = time.monotonic() + self.START_TIMEOUT_S
+        while not self._window_manager_running():
+            if self.window_manager.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"the window manager {command} did not start")
+            time.sleep(0.05)
+
+    def _window_manager_running(self):
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                env=self.environment(), capture_output=True, text=True,
+                                timeout=20)
+        return "window id" in result.stdout
 
     def _read_display_number(self, read_end):
         # The number and its line break may come in separate writes; closing
@@ -79,4 +108,6 @@ class XDisplay:
         return env
 
     def stop(self):
+        if self.window_manager is not None:
+            stop_child(self.window_manager)
         stop_child(self.process)

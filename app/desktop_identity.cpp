@@ -1,0 +1,20 @@
+#include "app/desktop_identity.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace app {
+
+void present_as_desktop_application() {
+    QCoreApplication::setApplicationVersion(QStringLiteral(VOIDRIFT_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VOIDRIFT_APPLICATION_ID));
+    // The icons are built into the program, so a game run from its build
+    // tree or an unpacked package shows its icon as the installed one does.
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+} // namespace app
