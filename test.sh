@@ -35,24 +35,31 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-stage "Outline loader under libFuzzer for 30 s"
+stage "Outline loader and demo reader under libFuzzer for 30 s each"
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVOIDRIFT_FUZZ=ON -DVOIDRIFT_QT=OFF -DVOIDRIFT_BENCH=OFF
-cmake --build build/fuzz -j "$jobs" --target outline_loader_fuzz
-# New inputs go to build/fuzz/corpus; the seeds in tests/fuzz/corpus stay as
-# they are. A crash, hang or sanitizer report leaves its input in artifacts/.
-# The paths are absolute because the target works in scratch directories.
-fuzz_dir="$root/build/fuzz"
-mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-fuzz_log="$fuzz_dir/fuzz.log"
-if ! "$fuzz_dir/tests/outline_loader_fuzz" -max_total_time=30 -timeout=5 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" \
-  "$fuzz_dir/corpus" "$root/tests/fuzz/corpus" >"$fuzz_log" 2>&1; then
-  tail -n 80 "$fuzz_log"
-  echo "The fuzzer failed: its input is in $fuzz_dir/artifacts/, its log in $fuzz_log." >&2
-  exit 1
-fi
-grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$fuzz_log"
+cmake --build build/fuzz -j "$jobs" --target outline_loader_fuzz demo_reader_fuzz
+# New inputs go to build/fuzz/<target>/corpus; the seeds under tests/fuzz
+# stay as they are. A crash, hang or sanitizer report leaves its input in
+# the target's artifacts/. The paths are absolute because the targets work
+# in scratch directories.
+fuzz() {
+  local target=$1 seeds=$2
+  local fuzz_dir="$root/build/fuzz/$target"
+  mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
+  local fuzz_log="$fuzz_dir/fuzz.log"
+  if ! "$root/build/fuzz/tests/$target" -max_total_time=30 -timeout=5 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" \
+    "$fuzz_dir/corpus" "$seeds" >"$fuzz_log" 2>&1; then
+    tail -n 80 "$fuzz_log"
+    echo "The fuzzer failed: its input is in $fuzz_dir/artifacts/, its log in $fuzz_log." >&2
+    exit 1
+  fi
+  grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::number_of_executed_units|stat::peak_rss_mb)' \
+    "$fuzz_log"
+}
+fuzz outline_loader_fuzz "$root/tests/fuzz/corpus"
+fuzz demo_reader_fuzz "$root/tests/fuzz/demo_corpus"
 
 stage "Debian package, desktop entry and metainfo"
 scripts/build-deb.sh

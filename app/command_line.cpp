@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 
 namespace app {
 
@@ -19,10 +22,35 @@ LaunchOptions read_command_line(const QCoreApplication& application) {
                        "shipped shapes; the desktop menu's entry starts the game this way."));
     parser.addOption(play_in_data_dir);
 
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Play as usual and record the game into the demo file <demo>."),
+        QStringLiteral("demo"));
+    parser.addOption(record);
+    const QCommandLineOption replay(
+        QStringLiteral("replay"),
+        QStringLiteral("Play the demo file <demo> back in the window at its recorded pace; "
+                       "Esc ends it. voidrift-replay replays a demo with no window."),
+        QStringLiteral("demo"));
+    parser.addOption(replay);
+
     parser.process(application);
 
     LaunchOptions options;
     options.play_in_data_dir = parser.isSet(play_in_data_dir);
+    // Taken from where the program starts, before it may move to the
+    // player's data directory.
+    const auto absolute = [&parser](const QCommandLineOption& option) {
+        return parser.isSet(option)
+                   ? QFileInfo(parser.value(option)).absoluteFilePath().toStdString()
+                   : std::string();
+    };
+    options.record = absolute(record);
+    options.replay = absolute(replay);
+    if (!options.record.empty() && !options.replay.empty()) {
+        std::fprintf(stderr, "voidrift: --record and --replay cannot go together\n");
+        std::exit(1);
+    }
     return options;
 }
 

@@ -2,12 +2,68 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "app/command_line.h"
+#include "app/demo_report.h"
 #include "app/desktop_identity.h"
 #include "app/player_data_dir.h"
 #include "game/form1.h"
+#include "platform/journal/demo_recorder.h"
 #include "platform/qt/qt_driver.h"
+
+namespace {
+
+// A demo that cannot be written or read ends the program with this status.
+constexpr int kBadDemo = 2;
+
+std::uint64_t wall_clock() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+int play(platform::qt::QtDriver& driver) {
+    game::Form1 form(wall_clock(), wall_clock);
+    return driver.run(form);
+}
+
+// Plays as usual and writes the demo as the game goes; the game's summary
+// goes to the standard output when it ends, for comparison with a replay.
+int record(platform::qt::QtDriver& driver, const std::string& path) {
+    const std::uint64_t seed = wall_clock();
+    platform::journal::DemoRecorder recorder(path, seed);
+    if (!recorder.problem().empty()) {
+        std::cerr << recorder.problem() << '\n';
+        return kBadDemo;
+    }
+    game::Form1 form(seed, recorder.recording(wall_clock));
+    recorder.attach(form);
+    const int status = driver.run(form);
+    recorder.finish();
+    std::cout << game_summary(form);
+    if (!recorder.problem().empty()) {
+        std::cerr << recorder.problem() << '\n';
+        return kBadDemo;
+    }
+    return status;
+}
+
+int replay(platform::qt::QtDriver& driver, const std::string& path) {
+    platform::journal::DemoRead read = platform::journal::read_demo(path);
+    if (!read.error.empty()) {
+        std::cerr << read.error << '\n';
+        return kBadDemo;
+    }
+    platform::journal::DemoPlayer player(std::move(read.demo));
+    game::Form1 form(player.seed(), player.clock());
+    form.keep_scores_off_disk();
+    return driver.play(form, player, [&] {
+        std::cout << game_summary(form) << replay_verdict(player) << "playback finished"
+                  << std::endl;
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     platform::qt::QtDriver driver(argc, argv);
@@ -24,11 +80,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-
-    const auto wall_clock = [] {
-        return static_cast<std::uint64_t>(
-            std::chrono::system_clock::now().time_since_epoch().count());
-    };
-    game::Form1 form(wall_clock(), wall_clock);
-    return driver.run(form);
+    if (!options.record.empty()) {
+        return record(driver, options.record);
+    }
+    if (!options.replay.empty()) {
+        return replay(driver, options.replay);
+    }
+    return play(driver);
 }

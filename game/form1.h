@@ -29,6 +29,7 @@ public:
     void Resize() override;
     void KeyDown(int key_code, int shift) override;
     void KeyUp(int key_code, int shift) override;
+    void add_world_to(platform::journal::Checksum& checksum) const override;
 
     world::World& world() { return world_; }
     const world::World& world() const { return world_; }
@@ -41,6 +42,8 @@ public:
     screens::StartScreen& start_screen() { return start_screen_; }
     screens::OptionsMenu& options() { return options_; }
     const scores::Game_stuff& game_stuff() const { return game_stuff_; }
+    // A replay keeps the list of scores but leaves the player's file alone.
+    void keep_scores_off_disk() { game_stuff_.keep_off_disk(); }
 
     platform::Timer& Update_craft_timer() { return Update_craft_timer_; }
     platform::Timer& FPS_timer() { return FPS_timer_; }

@@ -51,7 +51,7 @@ bool parse_record(std::string_view record, world::Outline_segment& segment) {
 } // namespace
 
 std::optional<std::string> read_outline_file(platform::Form& form, const std::string& file_name) {
-    const platform::TextFileRead file = platform::read_text_file(file_name, kOutlineFileLimit);
+    const platform::TextFileRead file = form.read_text_file(file_name, kOutlineFileLimit);
     if (!file.opened) {
         form.message_box("Could not read " + file_name + ": " + file.error +
                          ". That outline is left empty.");

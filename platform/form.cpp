@@ -4,8 +4,19 @@ namespace platform {
 
 Form::Form() = default;
 
+void Form::set_recorder(journal::Recorder* recorder) {
+    recorder_ = recorder;
+    scheduler_.set_recorder(recorder);
+}
+
 void Form::set_size(float client_width, float client_height, float outer_width,
                     float outer_height) {
+    if (recorder_ != nullptr) {
+        recorder_->record(
+            journal::Entry{.kind = journal::Kind::Size,
+                           .at = scheduler_.now_us(),
+                           .sizes = {client_width, client_height, outer_width, outer_height}});
+    }
     client_width_ = client_width;
     client_height_ = client_height;
     outer_width_ = outer_width;
@@ -25,6 +36,23 @@ void Form::message_box(const std::string& text) {
     if (show_message) {
         show_message(text);
     }
+    // Written once the player has closed the box, as the game goes on then.
+    if (recorder_ != nullptr) {
+        recorder_->record(journal::Entry{
+            .kind = journal::Kind::Message, .at = scheduler_.now_us(), .texts = {text}});
+    }
+}
+
+TextFileRead Form::read_text_file(const std::string& name, std::uintmax_t limit) {
+    TextFileRead file =
+        file_source ? file_source(name, limit) : platform::read_text_file(name, limit);
+    if (recorder_ != nullptr) {
+        recorder_->record(
+            journal::Entry{.kind = journal::Kind::File,
+                           .numbers = {file.opened ? 1 : 0, static_cast<std::int64_t>(file.length)},
+                           .texts = {name, file.error, file.text}});
+    }
+    return file;
 }
 
 void Form::unload() {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/journal/checksum.h"
+#include "platform/journal/recorder.h"
 #include "platform/scheduler.h"
+#include "platform/text_file.h"
 
 namespace platform {
 
@@ -45,6 +48,12 @@ public:
     Form& operator=(const Form&) = delete;
 
     Scheduler& scheduler() { return scheduler_; }
+    const Scheduler& scheduler() const { return scheduler_; }
+
+    // While a demo is recorded, everything the drivers hand the form and
+    // everything the game reads from outside it goes to `recorder`.
+    void set_recorder(journal::Recorder* recorder);
+    journal::Recorder* recorder() const { return recorder_; }
 
     // Outer size of the window in twips, frame and caption included. Only
     // the driver writes it.
@@ -66,6 +75,15 @@ public:
 
     // Shows a modal message box with an OK button; returns when it is closed.
     void message_box(const std::string& text);
+    // Reads a whole text file, from the disk or, in a replay, from the demo.
+    TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
+    // Set by a replay: where the game's file reads are answered from.
+    std::function<TextFileRead(const std::string& name, std::uintmax_t limit)> file_source;
+
+    // Adds the game's own state to a checksum of the whole world; the form
+    // adds its controls, lines, dots and timers itself.
+    virtual void add_world_to(journal::Checksum& /*checksum*/) const {}
+
     // Closes the window and ends the program.
     void unload();
     bool unloaded() const { return unloaded_; }
@@ -100,6 +118,7 @@ public:
 
 private:
     Scheduler scheduler_;
+    journal::Recorder* recorder_ = nullptr;
     float client_width_ = 0;
     float client_height_ = 0;
     float outer_width_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/journal/recorder.h"
+
 namespace platform {
 
 Timer::Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabled)
@@ -96,10 +98,14 @@ void Scheduler::fire_due(Microseconds now) {
         return;
     }
     Microseconds wake = std::max(now_us_, now);
+    if (recorder_ != nullptr) {
+        recorder_->record(journal::Entry{.kind = journal::Kind::Wake, .at = wake});
+    }
     Microseconds instant = 0;
     while (Timer* timer = next_served(wake, instant)) {
         const Microseconds due = timer->due_us_;
         now_us_ = instant;
+        ++timer->ticks_;
         if (timer->on_tick) {
             dispatch(timer->on_tick);
         }

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+namespace journal {
+class Recorder;
+}
+
 using Microseconds = std::int64_t;
 
 // The shortest period any timer runs at: the classic desktop timer granularity
@@ -43,6 +47,8 @@ public:
 
     Microseconds period_us() const;
     Microseconds due_us() const { return due_us_; }
+    // How many times it has fired.
+    std::uint64_t ticks() const { return ticks_; }
 
 private:
     friend class Scheduler;
@@ -55,6 +61,7 @@ private:
     int interval_ms_;
     bool enabled_ = false;
     Microseconds due_us_ = 0;
+    std::uint64_t ticks_ = 0;
 };
 
 // How a virtual clock wakes to serve the timers.
@@ -117,8 +124,12 @@ public:
     // Runs `handler` as one event: ticks never run inside it.
     void dispatch(const std::function<void()>& handler);
 
+    // While a demo is recorded, every wake-up goes to `recorder`.
+    void set_recorder(journal::Recorder* recorder) { recorder_ = recorder; }
+
 private:
     friend class Timer;
+    journal::Recorder* recorder_ = nullptr;
     // The timer the wake-up at `wake` serves next, and the instant its tick
     // happens at; nullptr when none is left due.
     Timer* next_served(Microseconds wake, Microseconds& instant) const;

@@ -36,6 +36,9 @@ std::string Game_stuff::save_high_score(const std::string& name, std::int16_t po
     scores_.resize(static_cast<std::size_t>(score_count_) + 1);
     scores_[static_cast<std::size_t>(score_count_)] = Score_entry{name, static_cast<float>(points)};
 
+    if (!writes_file_) {
+        return {};
+    }
     // The previous stream is released before the file is created again.
     if (std::string reason = stream_.create(kScoreFileName); !reason.empty()) {
         return std::string("Could not create ") + kScoreFileName + ": " + reason;

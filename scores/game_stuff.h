@@ -15,6 +15,9 @@ struct Score_entry {
     float score = 0;
 };
 
+// The line the score file holds for these entries (index 0 skipped).
+std::string score_line(const std::vector<Score_entry>& entries);
+
 // This run's scores and the file they are written to.
 class Game_stuff {
 public:
@@ -23,18 +26,21 @@ public:
     // when the file could not be written, or empty text when it was.
     std::string save_high_score(const std::string& name, std::int16_t points);
 
+    // A replay keeps the list but leaves the player's score file alone.
+    void keep_off_disk() { writes_file_ = false; }
+
     int score_count() const { return score_count_; }
+    // The line the score file holds now, or would hold in a replay.
+    std::string saved_line() const { return score_line(scores_); }
 
 private:
     int score_count_ = 0;
+    bool writes_file_ = true;
     // Indices 1..score_count hold the entries; index 0 is never filled.
     std::vector<Score_entry> scores_{1};
     // Kept open after the save, as players' tools may expect the file to be
     // held until the next save or the end of the run.
     platform::TextStream stream_;
 };
-
-// The line the score file holds for these entries (index 0 skipped).
-std::string score_line(const std::vector<Score_entry>& entries);
 
 } // namespace scores

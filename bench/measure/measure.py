@@ -183,11 +183,13 @@ def press_in_window(display, caption, action, key):
 class Game:
     name = "voidrift"
 
-    def __init__(self, build_dir):
+    def __init__(self, build_dir, arguments=()):
         self.binary = os.path.join(build_dir, "app", "voidrift")
+        self.arguments = arguments
 
     def session(self, environment):
-        return GameSession(self.binary, os.path.join(ROOT, "data"), environment=environment)
+        return GameSession(self.binary, os.path.join(ROOT, "data"), environment=environment,
+                           arguments=self.arguments)
 
     def startup_ms(self, scratch):
         path = fresh_path(scratch, "first_paint")
@@ -319,9 +321,12 @@ def main():
     parser.add_argument("--seconds", type=float, default=PLAY_SECONDS)
     parser.add_argument("--trials", type=int, default=key_to_photon.TRIALS,
                         help="presses of Left for the key-to-photon delay")
+    parser.add_argument("--record-demos", action="store_true",
+                        help="every game records a demo, to measure what recording costs")
     args = parser.parse_args()
     build_dir = os.path.abspath(args.build_dir)
-    floor, game = Baseline(build_dir), Game(build_dir)
+    floor = Baseline(build_dir)
+    game = Game(build_dir, ["--record", "measured.demo"] if args.record_demos else [])
 
     print(f"Machine: {machine()}")
     report = Report()

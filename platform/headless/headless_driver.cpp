@@ -6,15 +6,17 @@
 namespace platform {
 
 HeadlessDriver::HeadlessDriver(Form& form, WakePolicy wake_policy)
-    : form_(form), wake_policy_(wake_policy) {
+    : form_(form),
+      wake_policy_(wake_policy),
+      input_(form, [this](const std::function<void()>& handler) { dispatch(handler); }) {
     form_.show_message = [this](const std::string& text) { messages_.push_back(text); };
 }
 
 void HeadlessDriver::start(float client_width, float client_height) {
     form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
                    client_height + kCaptionHeightTwips);
-    dispatch([this] { form_.Load(); });
-    dispatch([this] { form_.Resize(); });
+    input_.load();
+    input_.resize();
 }
 
 void HeadlessDriver::advance_ms(std::int64_t milliseconds) {
@@ -31,11 +33,11 @@ Microseconds HeadlessDriver::now_us() const {
 }
 
 void HeadlessDriver::key_down(int key_code) {
-    dispatch([&] { form_.KeyDown(key_code, 0); });
+    input_.key_down(key_code, 0);
 }
 
 void HeadlessDriver::key_up(int key_code) {
-    dispatch([&] { form_.KeyUp(key_code, 0); });
+    input_.key_up(key_code, 0);
 }
 
 void HeadlessDriver::press(int key_code) {
@@ -47,9 +49,7 @@ void HeadlessDriver::click(Button& button) {
     if (!button.shown()) {
         throw std::logic_error("click on a hidden button: " + button.Caption);
     }
-    if (button.on_click) {
-        dispatch(button.on_click);
-    }
+    input_.click(button);
 }
 
 void HeadlessDriver::type_text(TextBox& box, const std::string& text) {
@@ -57,13 +57,10 @@ void HeadlessDriver::type_text(TextBox& box, const std::string& text) {
     for (char character : text) {
         const int code = key_code_for(character);
         key_down(code);
-        const auto start = static_cast<std::size_t>(box.SelStart);
-        box.Text.replace(start, static_cast<std::size_t>(box.SelLength), 1, character);
-        box.SelStart += 1;
-        box.SelLength = 0;
-        if (box.on_change) {
-            dispatch(box.on_change);
-        }
+        std::string text = box.Text;
+        text.replace(static_cast<std::size_t>(box.SelStart),
+                     static_cast<std::size_t>(box.SelLength), 1, character);
+        input_.edit_text(box, text, box.SelStart + 1, 0);
         key_up(code);
     }
 }
@@ -72,16 +69,13 @@ void HeadlessDriver::move_slider(Slider& slider, int value) {
     if (!slider.shown()) {
         throw std::logic_error("move of a hidden slider");
     }
-    slider.Value = value < slider.Min ? slider.Min : (value > slider.Max ? slider.Max : value);
-    if (slider.on_change) {
-        dispatch(slider.on_change);
-    }
+    input_.move_slider(slider, value);
 }
 
 void HeadlessDriver::resize(float client_width, float client_height) {
     form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
                    client_height + kCaptionHeightTwips);
-    dispatch([this] { form_.Resize(); });
+    input_.resize();
 }
 
 void HeadlessDriver::dispatch(const std::function<void()>& handler) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/form_input.h"
 
 namespace platform {
 
@@ -57,6 +58,7 @@ private:
 
     Form& form_;
     WakePolicy wake_policy_;
+    FormInput input_;
     std::vector<std::string> messages_;
 };
 

@@ -174,15 +174,12 @@ QRect LabelView::placement() const {
     return rect;
 }
 
-ButtonView::ButtonView(const Button& button, QWidget& parent, const Deliver& deliver)
+ButtonView::ButtonView(const Button& button, QWidget& parent, FormInput& input)
     : ControlView(button, new QPushButton(&parent)), model_(button) {
     QPushButton& shown = this->button();
     shown.setFocusPolicy(Qt::NoFocus);
-    QObject::connect(&shown, &QPushButton::clicked, &shown, [this, deliver] {
-        if (model_.on_click) {
-            deliver(model_.on_click);
-        }
-    });
+    QObject::connect(&shown, &QPushButton::clicked, &shown,
+                     [this, &input] { input.click(model_); });
 }
 
 QPushButton& ButtonView::button() const {
@@ -196,8 +193,8 @@ void ButtonView::sync_content() {
     }
 }
 
-LineEditView::LineEditView(TextBox& box, QWidget& parent, Deliver deliver)
-    : ControlView(box, new QLineEdit(&parent)), model_(box), deliver_(std::move(deliver)) {
+LineEditView::LineEditView(TextBox& box, QWidget& parent, FormInput& input)
+    : ControlView(box, new QLineEdit(&parent)), model_(box), input_(input) {
     QLineEdit& shown = edit();
     shown.setFrame(box.border);
     QObject::connect(&shown, &QLineEdit::textEdited, &shown,
@@ -212,22 +209,25 @@ QLineEdit& LineEditView::edit() const {
 }
 
 void LineEditView::record_edit(const QString& text) {
-    model_.Text = text.toStdString();
-    shown_text_ = model_.Text;
-    record_selection();
-    if (model_.on_change) {
-        deliver_(model_.on_change);
-    }
+    const std::string edited = text.toStdString();
+    shown_text_ = edited;
+    const Selection selected = selection();
+    input_.edit_text(model_, edited, selected.start, selected.length);
 }
 
-void LineEditView::record_selection() {
+LineEditView::Selection LineEditView::selection() const {
     const QLineEdit& shown = edit();
     const QString text = shown.text();
     const bool selected = shown.hasSelectedText();
     const int start = selected ? shown.selectionStart() : shown.cursorPosition();
     const int length = selected ? static_cast<int>(shown.selectedText().size()) : 0;
-    model_.SelStart = utf8_length(text.left(start));
-    model_.SelLength = utf8_length(text.mid(start, length));
+    return Selection{utf8_length(text.left(start)), utf8_length(text.mid(start, length))};
+}
+
+void LineEditView::record_selection() {
+    const Selection selected = selection();
+    model_.SelStart = selected.start;
+    model_.SelLength = selected.length;
 }
 
 void LineEditView::sync_content() {
@@ -290,19 +290,14 @@ void TextPanelView::fit_font(const QString& text, int width) {
     panel().setFont(font);
 }
 
-SliderView::SliderView(Slider& slider, QWidget& parent, Deliver deliver)
-    : ControlView(slider, new QSlider(Qt::Horizontal, &parent)),
-      model_(slider),
-      deliver_(std::move(deliver)) {
+SliderView::SliderView(Slider& slider, QWidget& parent, FormInput& input)
+    : ControlView(slider, new QSlider(Qt::Horizontal, &parent)), model_(slider), input_(input) {
     QSlider& shown = this->slider();
     shown.setFocusPolicy(Qt::NoFocus);
     shown.setAutoFillBackground(true);
     QObject::connect(&shown, &QSlider::valueChanged, &shown, [this](int value) {
-        model_.Value = value;
         shown_range_ = Range{model_.Min, model_.Max, value};
-        if (model_.on_change) {
-            deliver_(model_.on_change);
-        }
+        input_.move_slider(model_, value);
     });
 }
 
@@ -322,7 +317,7 @@ void SliderView::sync_content() {
 }
 
 std::unique_ptr<ControlView> make_control_view(Control& control, QWidget& parent,
-                                               const Deliver& deliver) {
+                                               FormInput& input) {
     if (auto* frame = dynamic_cast<Frame*>(&control)) {
         return std::make_unique<FrameView>(*frame, parent);
     }
@@ -330,16 +325,16 @@ std::unique_ptr<ControlView> make_control_view(Control& control, QWidget& parent
         return std::make_unique<LabelView>(*label, parent);
     }
     if (auto* button = dynamic_cast<Button*>(&control)) {
-        return std::make_unique<ButtonView>(*button, parent, deliver);
+        return std::make_unique<ButtonView>(*button, parent, input);
     }
     if (auto* box = dynamic_cast<TextBox*>(&control)) {
         if (box->multi_line) {
             return std::make_unique<TextPanelView>(*box, parent);
         }
-        return std::make_unique<LineEditView>(*box, parent, deliver);
+        return std::make_unique<LineEditView>(*box, parent, input);
     }
     if (auto* slider = dynamic_cast<Slider*>(&control)) {
-        return std::make_unique<SliderView>(*slider, parent, deliver);
+        return std::make_unique<SliderView>(*slider, parent, input);
     }
     throw std::logic_error("the form holds a control of a kind no widget shows");
 }

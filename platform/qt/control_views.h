@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "platform/qt/deliver.h"
+#include "platform/form_input.h"
 
 class QWidget;
 class QLabel;
@@ -85,7 +85,7 @@ private:
 // keep reaching the game.
 class ButtonView : public ControlView {
 public:
-    ButtonView(const Button& button, QWidget& parent, const Deliver& deliver);
+    ButtonView(const Button& button, QWidget& parent, FormInput& input);
 
 private:
     void sync_content() override;
@@ -99,16 +99,23 @@ private:
 // the selection, and raises the box's change event.
 class LineEditView : public ControlView {
 public:
-    LineEditView(TextBox& box, QWidget& parent, Deliver deliver);
+    LineEditView(TextBox& box, QWidget& parent, FormInput& input);
 
 private:
     void sync_content() override;
+    // The widget's selection, or its cursor as an empty one, in bytes.
+    struct Selection {
+        int start;
+        int length;
+    };
+    Selection selection() const;
+
     QLineEdit& edit() const;
     void record_edit(const QString& text);
     void record_selection();
 
     TextBox& model_;
-    Deliver deliver_;
+    FormInput& input_;
     std::optional<std::string> shown_text_;
 };
 
@@ -132,14 +139,14 @@ private:
 // A horizontal slider that never takes the keyboard focus.
 class SliderView : public ControlView {
 public:
-    SliderView(Slider& slider, QWidget& parent, Deliver deliver);
+    SliderView(Slider& slider, QWidget& parent, FormInput& input);
 
 private:
     void sync_content() override;
     QSlider& slider() const;
 
     Slider& model_;
-    Deliver deliver_;
+    FormInput& input_;
     struct Range {
         int min;
         int max;
@@ -150,7 +157,6 @@ private:
 };
 
 // The view for a control of any kind, its widget a child of `parent`.
-std::unique_ptr<ControlView> make_control_view(Control& control, QWidget& parent,
-                                               const Deliver& deliver);
+std::unique_ptr<ControlView> make_control_view(Control& control, QWidget& parent, FormInput& input);
 
 } // namespace platform::qt

@@ -32,17 +32,24 @@ float to_twips(int pixels) {
 
 } // namespace
 
-FormWindow::FormWindow(Form& form)
+FormWindow::FormWindow(Form& form, Mode mode)
     : form_(form),
-      deliver_([this](const std::function<void()>& handler) { deliver(handler); }),
+      mode_(mode),
       pacer_(display_frame_period(screen())),
       clock_(form.scheduler(), [this] { sync(); }),
-      key_forwarder_(form, deliver_, ask_for_detectable_auto_repeat()) {
+      input_(form, [this](const std::function<void()>& handler) { deliver(handler); }),
+      key_forwarder_(input_, ask_for_detectable_auto_repeat()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
     form_.show_message = [this](const std::string& text) { show_message(text); };
     form_.on_unload = [this] { close(); };
+    input_.on_input = [](const journal::Entry& entry) {
+        if (entry.kind == journal::Kind::KeyDown || entry.kind == journal::Kind::KeyUp) {
+            log_key(entry.kind == journal::Kind::KeyDown ? KeyAction::kDown : KeyAction::kUp,
+                    static_cast<int>(entry.numbers[0]));
+        }
+    };
 }
 
 FormWindow::~FormWindow() {
@@ -61,8 +68,10 @@ void FormWindow::start() {
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
     move(screen()->availableGeometry().center() - rect().center());
     show();
-    windowHandle()->installEventFilter(&key_forwarder_);
-    windowHandle()->installEventFilter(this);
+    if (mode_ == Mode::Play) {
+        windowHandle()->installEventFilter(&key_forwarder_);
+        windowHandle()->installEventFilter(this);
+    }
     activateWindow();
 }
 
@@ -75,9 +84,9 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!load_started_ && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         load_started_ = true;
         report_size();
-        deliver([this] { form_.Load(); });
+        input_.load();
         loaded_ = true;
-        deliver([this] { form_.Resize(); });
+        input_.resize();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -87,10 +96,14 @@ void FormWindow::deliver(const std::function<void()>& handler) {
     if (scheduler.dispatching()) {
         return;
     }
-    clock_.catch_up();
+    if (mode_ == Mode::Play) {
+        clock_.catch_up();
+    }
     scheduler.dispatch(handler);
     sync();
-    clock_.rearm();
+    if (mode_ == Mode::Play) {
+        clock_.rearm();
+    }
 }
 
 QWidget* FormWindow::widget_for(const Control& control) const {
@@ -99,6 +112,11 @@ QWidget* FormWindow::widget_for(const Control& control) const {
 }
 
 void FormWindow::sync() {
+    if (mode_ == Mode::Playback) {
+        follow_model_size();
+    } else if (size_pending_) {
+        report_size();
+    }
     add_missing_views();
     for (const std::unique_ptr<ControlView>& view : views_) {
         if (view != nullptr) {
@@ -131,7 +149,7 @@ void FormWindow::add_missing_views() {
                 throw std::logic_error("a control is laid out before the frame that holds it");
             }
         }
-        std::unique_ptr<ControlView> view = make_control_view(control, *parent, deliver_);
+        std::unique_ptr<ControlView> view = make_control_view(control, *parent, input_);
         stack_in_layout_order(index, view->widget());
         view_of_[&control] = view.get();
         if (auto* frame_view = dynamic_cast<FrameView*>(view.get())) {
@@ -191,6 +209,17 @@ void FormWindow::sync_focus() {
 }
 
 void FormWindow::report_size() {
+    if (mode_ == Mode::Playback) {
+        return;
+    }
+    // A window resized while a handler waits on a message box takes its new
+    // size once the handler is over: a demo can only replay sizes set
+    // between handlers.
+    if (form_.scheduler().dispatching()) {
+        size_pending_ = true;
+        return;
+    }
+    size_pending_ = false;
     const QRect outer = frameGeometry();
     const float client_width = to_twips(width());
     const float client_height = to_twips(height());
@@ -202,7 +231,19 @@ void FormWindow::report_size() {
     }
     form_.set_size(client_width, client_height, outer_width, outer_height);
     if (loaded_) {
-        deliver([this] { form_.Resize(); });
+        input_.resize();
+    }
+}
+
+// A demo gives the form the sizes it was recorded at; the window takes them
+// on, so the picture is laid out as it was, whatever this screen allows.
+void FormWindow::follow_model_size() {
+    if (form_.client_width() <= 0 || form_.client_height() <= 0) {
+        return;
+    }
+    const QSize recorded(to_pixels(form_.client_width()), to_pixels(form_.client_height()));
+    if (size() != recorded) {
+        resize(recorded);
     }
 }
 

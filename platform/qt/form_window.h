@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/form_input.h"
 #include "platform/qt/control_views.h"
-#include "platform/qt/deliver.h"
 #include "platform/qt/destroyed_window_watch.h"
 #include "platform/qt/key_forwarder.h"
 #include "platform/qt/pixel_drawing.h"
@@ -32,15 +32,28 @@ public:
     static constexpr float kClientWidthTwips = 10185;
     static constexpr float kClientHeightTwips = 7275;
 
-    explicit FormWindow(Form& form);
+    // Play: the player's input and the real clock drive the form. Playback:
+    // a demo drives it (see DemoPlayback); the window shows the form at the
+    // recorded sizes and neither its clock nor its own size reach the form.
+    enum class Mode { Play, Playback };
+
+    explicit FormWindow(Form& form, Mode mode = Mode::Play);
     ~FormWindow() override;
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Shows the window centred on the screen. The form's Load and Resize
-    // events run as the window first comes into sight; the event loop does
-    // the rest.
+    // Shows the window centred on the screen. In play, the form's Load and
+    // Resize events run as the window first comes into sight; the event loop
+    // does the rest.
     void start();
+
+    Form& form() const { return form_; }
+    // Where the drivers' input enters the form.
+    FormInput& input() { return input_; }
+
+    // Brings the window in line with the model; a playback calls it after
+    // every step of the demo.
+    void sync();
 
     // Runs `handler` as one event of the form, then brings the window in line
     // with the model. Dropped while another handler runs (a modal message box
@@ -59,15 +72,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void sync();
     void add_missing_views();
     void stack_in_layout_order(std::size_t index, QWidget& widget) const;
     void sync_drawing();
     void sync_focus();
     void report_size();
     void show_message(const std::string& text);
+    void follow_model_size();
 
     Form& form_;
+    Mode mode_;
     // One entry per control of the form, empty until the control is shown.
     std::vector<std::unique_ptr<ControlView>> views_;
     std::unordered_map<const Control*, ControlView*> view_of_;
@@ -78,10 +92,10 @@ private:
     std::optional<const TextBox*> shown_focus_;
     bool load_started_ = false;
     bool loaded_ = false;
-    // `deliver` as the views and the key forwarder are handed it.
-    const Deliver deliver_;
+    bool size_pending_ = false;
     RepaintPacer pacer_;
     SchedulerClock clock_;
+    FormInput input_;
     KeyForwarder key_forwarder_;
     DestroyedWindowWatch destroyed_window_watch_{*this};
 };

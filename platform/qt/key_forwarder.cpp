@@ -3,12 +3,11 @@
 #include <QKeyEvent>
 
 #include "platform/qt/key_codes.h"
-#include "platform/qt/timing_reports.h"
 
 namespace platform::qt {
 
-KeyForwarder::KeyForwarder(Form& form, Deliver deliver, AutoRepeat auto_repeat)
-    : form_(form), deliver_(std::move(deliver)), auto_repeat_(auto_repeat) {
+KeyForwarder::KeyForwarder(FormInput& input, AutoRepeat auto_repeat)
+    : input_(input), auto_repeat_(auto_repeat) {
     release_timer_.setTimerType(Qt::PreciseTimer);
     release_timer_.setSingleShot(true);
     connect(&release_timer_, &QTimer::timeout, this, [this] { deliver_waiting_release(); });
@@ -34,10 +33,7 @@ void KeyForwarder::press(const QKeyEvent& event) {
     }
     const int code = form_key_code(event.key());
     const int shift = form_shift_state(event.modifiers());
-    deliver_([&] {
-        log_key(KeyAction::kDown, code);
-        form_.KeyDown(code, shift);
-    });
+    input_.key_down(code, shift);
 }
 
 void KeyForwarder::release(const QKeyEvent& event) {
@@ -56,10 +52,7 @@ void KeyForwarder::release(const QKeyEvent& event) {
 }
 
 void KeyForwarder::deliver_release(const Release& release) {
-    deliver_([&] {
-        log_key(KeyAction::kUp, release.code);
-        form_.KeyUp(release.code, release.shift);
-    });
+    input_.key_up(release.code, release.shift);
 }
 
 void KeyForwarder::deliver_waiting_release() {

@@ -2,12 +2,10 @@
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 #include <optional>
 
-#include "platform/form.h"
+#include "platform/form_input.h"
 #include "platform/qt/auto_repeat.h"
-#include "platform/qt/deliver.h"
 
 class QKeyEvent;
 
@@ -33,7 +31,7 @@ public:
     // How long a release waits for the press that would make it a repeat.
     static constexpr int kRepeatPairWaitMs = 10;
 
-    KeyForwarder(Form& form, Deliver deliver, AutoRepeat auto_repeat);
+    KeyForwarder(FormInput& input, AutoRepeat auto_repeat);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,8 +49,7 @@ private:
     void deliver_release(const Release& release);
     void deliver_waiting_release();
 
-    Form& form_;
-    Deliver deliver_;
+    FormInput& input_;
     AutoRepeat auto_repeat_;
     std::optional<Release> waiting_release_;
     QTimer release_timer_;

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_driver.h"
 
+#include "platform/qt/demo_playback.h"
 #include "platform/qt/form_window.h"
 
 namespace platform::qt {
@@ -15,6 +16,17 @@ int QtDriver::run(Form& form) {
     QApplication::setQuitOnLastWindowClosed(true);
     FormWindow window(form);
     window.start();
+    return QApplication::exec();
+}
+
+int QtDriver::play(Form& form, journal::DemoPlayer& player,
+                   const std::function<void()>& on_finished) {
+    QApplication::setQuitOnLastWindowClosed(true);
+    FormWindow window(form, FormWindow::Mode::Playback);
+    player.attach(form, window.input());
+    DemoPlayback playback(player, window, on_finished);
+    window.start();
+    playback.start();
     return QApplication::exec();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 #include "platform/form.h"
+#include "platform/journal/demo_player.h"
 
 namespace platform::qt {
 
@@ -16,6 +18,11 @@ public:
     // Load and Resize events first. Returns 0 once the form unloads or the
     // window is closed.
     int run(Form& form);
+
+    // Plays a demo into the form in the window at its recorded pace.
+    // `on_finished` runs when the demo is over; the window stays open on
+    // its last picture. Returns 0 once the window is closed.
+    int play(Form& form, journal::DemoPlayer& player, const std::function<void()>& on_finished);
 
 private:
     QApplication application_;

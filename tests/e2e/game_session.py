@@ -31,7 +31,8 @@ class GameSession:
     """Starts `binary` with `arguments` in a scratch working directory that
     holds the shipped outline files from `data_dir` (unless it is None), and
     any file of `files` (name to bytes) put in or replacing them, with the
-    variables of `environment` added to its environment."""
+    variables of `environment` added to its environment and `arguments` on
+    its command line."""
 
     def __init__(self, binary, data_dir, files=None, environment=None, arguments=()):
         self.workdir = tempfile.mkdtemp(prefix="voidrift-e2e-")

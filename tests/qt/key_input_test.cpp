@@ -103,8 +103,8 @@ protected:
 
     test::SampleForm form;
     QWindow target;
-    platform::qt::KeyForwarder forwarder{
-        form, [](const std::function<void()>& handler) { handler(); }, GetParam().auto_repeat};
+    platform::FormInput input{form, [](const std::function<void()>& handler) { handler(); }};
+    platform::qt::KeyForwarder forwarder{input, GetParam().auto_repeat};
 };
 
 TEST_P(HeldKeyTest, ReleasesTheKeyOnlyWhenItIsLetGo) {

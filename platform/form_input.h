@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/form.h"
+#include "platform/journal/entry.h"
+
+namespace platform {
+
+// The one way a driver hands input to a form: every event runs as one
+// handler of the form and, while a demo is recorded, is written down with
+// the instant it reached the form. A replay hands the recorded events back
+// through the same path, so the two cannot differ in what they do.
+class FormInput {
+public:
+    // Runs a handler as one event of the form (a driver may do more around
+    // it: catch its clock up first, bring its window in line after).
+    using Deliver = std::function<void(const std::function<void()>&)>;
+
+    FormInput(Form& form, Deliver deliver);
+
+    // Runs as each input reaches the form, just before its handler: where a
+    // driver logs what the form receives.
+    std::function<void(const journal::Entry&)> on_input;
+
+    void load();
+    // The form's Resize event, after the driver has set the new sizes.
+    void resize();
+    void key_down(int key_code, int shift);
+    void key_up(int key_code, int shift);
+    void click(const Button& button);
+    // The box's text and selection as the player left them, then its change
+    // event.
+    void edit_text(const TextBox& box, const std::string& text, int sel_start, int sel_length);
+    // The value is kept within the slider's range.
+    void move_slider(const Slider& slider, int value);
+
+    // Performs a recorded input entry at its recorded instant. Returns empty
+    // text, or what makes the entry impossible on this form (a control that
+    // is not there or of another kind, a selection outside the text).
+    std::string replay(const journal::Entry& entry);
+
+private:
+    void deliver_entry(journal::Entry entry, bool from_demo);
+    void perform(const journal::Entry& entry);
+    int index_of(const Control& control) const;
+    std::string check(const journal::Entry& entry) const;
+
+    Form& form_;
+    Deliver deliver_;
+};
+
+} // namespace platform

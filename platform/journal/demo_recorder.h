@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/form.h"
+#include "platform/journal/recorder.h"
+
+namespace platform::journal {
+
+// Writes a demo as the game goes: the header and the seed at once, then
+// every entry as its own line straight to the system, so that a crash or a
+// kill keeps everything up to the last event. Every second of play it adds a
+// checksum of the world, and a last one when the recording ends.
+class DemoRecorder : public Recorder {
+public:
+    static constexpr Microseconds kCheckPeriodUs = 1'000'000;
+
+    // Creates `path`; problem() says why when it cannot.
+    DemoRecorder(const std::string& path, std::uint64_t seed);
+    ~DemoRecorder() override;
+    DemoRecorder(const DemoRecorder&) = delete;
+    DemoRecorder& operator=(const DemoRecorder&) = delete;
+
+    // Empty while the demo is being written; otherwise why it is not (the
+    // file could not be created, or a write failed and recording stopped).
+    const std::string& problem() const { return problem_; }
+
+    // The random generator's clock, with every reading written down.
+    std::function<std::uint64_t()> recording(std::function<std::uint64_t()> clock);
+
+    // From now on, everything that happens to `form` is written.
+    void attach(Form& form);
+    // Writes the end line with the world's last checksum and stops.
+    void finish();
+
+    void record(const Entry& entry) override;
+
+private:
+    void write(const Entry& entry);
+    void write_text(const std::string& line);
+
+    std::string path_;
+    int descriptor_ = -1;
+    std::string problem_;
+    Form* form_ = nullptr;
+    Microseconds next_check_us_ = 0;
+};
+
+} // namespace platform::journal

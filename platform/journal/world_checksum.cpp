@@ -1,0 +1,76 @@
+#include "platform/journal/world_checksum.h"
+
+namespace platform::journal {
+namespace {
+
+void add_line(Checksum& checksum, const Line& line) {
+    checksum.add(line.X1);
+    checksum.add(line.Y1);
+    checksum.add(line.X2);
+    checksum.add(line.Y2);
+    checksum.add(line.Visible);
+}
+
+void add_control(Checksum& checksum, const Control& control) {
+    checksum.add(control.Left);
+    checksum.add(control.Top);
+    checksum.add(control.Width);
+    checksum.add(control.Height);
+    checksum.add(control.Visible);
+    if (const auto* frame = dynamic_cast<const Frame*>(&control)) {
+        checksum.add(frame->Caption);
+    } else if (const auto* label = dynamic_cast<const Label*>(&control)) {
+        checksum.add(label->Caption);
+    } else if (const auto* button = dynamic_cast<const Button*>(&control)) {
+        checksum.add(button->Caption);
+    } else if (const auto* box = dynamic_cast<const TextBox*>(&control)) {
+        checksum.add(box->Text);
+    } else if (const auto* slider = dynamic_cast<const Slider*>(&control)) {
+        checksum.add(slider->Min);
+        checksum.add(slider->Max);
+        checksum.add(slider->Value);
+    }
+}
+
+} // namespace
+
+std::uint64_t world_checksum(const Form& form) {
+    Checksum checksum;
+    checksum.add(form.client_width());
+    checksum.add(form.client_height());
+    checksum.add(form.Width());
+    checksum.add(form.Height());
+    checksum.add(form.Caption);
+    checksum.add(form.unloaded());
+    for (const Control* control : form.controls()) {
+        add_control(checksum, *control);
+    }
+    for (const LineArray* lines : form.line_arrays()) {
+        checksum.add(lines->count());
+        for (const Line& line : lines->lines()) {
+            add_line(checksum, line);
+        }
+    }
+    for (const Form::PlacedLine& placed : form.single_lines()) {
+        add_line(checksum, *placed.line);
+    }
+    checksum.add(form.points().size());
+    for (const PlottedPoint& point : form.points()) {
+        checksum.add(point.x);
+        checksum.add(point.y);
+        checksum.add(point.red);
+        checksum.add(point.green);
+        checksum.add(point.blue);
+    }
+    checksum.add(form.refresh_count());
+    for (const Timer* timer : form.scheduler().timers()) {
+        checksum.add(timer->enabled());
+        checksum.add(timer->interval());
+        checksum.add(timer->enabled() ? timer->due_us() : Microseconds{0});
+        checksum.add(timer->ticks());
+    }
+    form.add_world_to(checksum);
+    return checksum.value();
+}
+
+} // namespace platform::journal

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/form.h"
+
+namespace platform::journal {
+
+// A checksum of the whole world a form shows and holds: its sizes and
+// caption, every control with its place, visibility and caption, text or
+// value, every line, every plotted dot, every timer's schedule, and the
+// game's own state. Two worlds with the same checksum look and play alike.
+std::uint64_t world_checksum(const Form& form);
+
+} // namespace platform::journal
