@@ -3,13 +3,29 @@
 // so demos can be checked on any machine that builds the game.
 
 #include <iostream>
+#include <string_view>
 
 #include "app/headless_replay.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: voidrift-replay DEMO\n"
+    "Replays a demo recorded with voidrift --record DEMO, with no window.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "voidrift-replay " VOIDRIFT_VERSION "\n";
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: voidrift-replay DEMO\n"
-                     "Replays a demo recorded with voidrift --record DEMO, with no window.\n";
+        std::cerr << kUsage;
         return kBadDemo;
     }
     return replay_headless(argv[1], std::cout, std::cerr);

@@ -18,7 +18,7 @@ export CXXFLAGS LDFLAGS
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DVOIDRIFT_BENCH=OFF -DVOIDRIFT_TESTS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build build/package --target voidrift manual_page debian_changelog
+cmake --build build/package --target voidrift voidrift-replay manual_page debian_changelog
 rm -f build/package/voidrift_*.deb
 (cd build/package && cpack -G DEB >/dev/null)
 ls "$root"/build/package/voidrift_*.deb

@@ -127,6 +127,43 @@ class InstalledGameTest(unittest.TestCase):
         self.assertEqual(unknown.returncode, 1)
         self.assertIn("no-such-option", unknown.stderr)
 
+    def test_its_replay_tool_replays_a_demo_the_game_recorded(self):
+        program, _ = self.desktop_command()
+        replay_tool = os.path.join(os.path.dirname(program), "voidrift-replay")
+        version = subprocess.run([replay_tool, "--version"], capture_output=True, text=True,
+                                 timeout=20)
+        self.assertEqual((version.returncode, version.stdout),
+                         (0, f"voidrift-replay {os.environ['VOIDRIFT_VERSION']}\n"))
+
+        # A game left at its name entry for a second and a half, then killed:
+        # the demo keeps every whole line, checksums included.
+        demo = os.path.join(self.home, "start.demo")
+        game = subprocess.Popen([program, "--play-in-data-dir", "--record", demo],
+                                env=dict(self.offscreen(), HOME=self.home,
+                                         XDG_DATA_HOME=self.data_home),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(game.kill)
+        wait_for(lambda: self.read_demo(demo), lambda text: re.search(rb"^check 1\d{6} ", text,
+                                                                     re.MULTILINE),
+                 GAME_OVER_TIMEOUT_S, "a second of recorded play")
+        game.kill()
+        game.wait(timeout=20)
+
+        replay = subprocess.run([replay_tool, demo], capture_output=True, text=True, timeout=60)
+        self.assertEqual(replay.returncode, 3, replay.stdout + replay.stderr)
+        checks = re.search(r"^checks matched: (\d+) of (\d+)$", replay.stdout, re.MULTILINE)
+        self.assertIsNotNone(checks, replay.stdout)
+        self.assertEqual(checks.group(1), checks.group(2), replay.stdout)
+        self.assertGreaterEqual(int(checks.group(2)), 2, replay.stdout)
+
+    @staticmethod
+    def read_demo(path):
+        try:
+            with open(path, "rb") as demo:
+                return demo.read()
+        except FileNotFoundError:
+            return b""
+
     @staticmethod
     def window_property(game, name):
         """A property of the game's window as xprop prints it."""
