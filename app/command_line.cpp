@@ -1,13 +1,16 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
 namespace app {
 
-LaunchOptions read_command_line(const QCoreApplication& application) {
+LaunchOptions read_command_line(int& argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VOIDRIFT_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "An arcade space shooter in white lines on black.\n"

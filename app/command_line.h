@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <string>
 
 namespace app {
@@ -15,9 +14,11 @@ struct LaunchOptions {
     std::string replay;
 };
 
-// Reads the command line of `application`. --help and --version print and
-// end the program with status 0; an unknown option, or --record with
-// --replay, prints a message and ends it with status 1.
-LaunchOptions read_command_line(const QCoreApplication& application);
+// Reads the command line. --help and --version print and end the program
+// with status 0; an unknown option prints Qt's usual message and ends it with
+// status 1. Call before the application exists: the command line is read
+// before the window system is reached, so that --help and --version work
+// where there is no display, as in a terminal over ssh.
+LaunchOptions read_command_line(int& argc, char** argv);
 
 } // namespace app

@@ -6,7 +6,6 @@
 namespace app {
 
 void present_as_desktop_application() {
-    QCoreApplication::setApplicationVersion(QStringLiteral(VOIDRIFT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VOIDRIFT_APPLICATION_ID));
     // The icons are built into the program, so a game run from its build
     // tree or an unpacked package shows its icon as the installed one does.

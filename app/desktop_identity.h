@@ -2,7 +2,7 @@
 
 namespace app {
 
-// Gives the running game the name, version and icon that the desktop knows
+// Gives the running game the name and icon that the desktop knows
 // it by: the desktop file name lets Wayland compositors and X11 docks match
 // the window with its menu entry, and the icon shows in the window's frame
 // and task switcher. Call once the application exists.

@@ -66,9 +66,9 @@ int replay(platform::qt::QtDriver& driver, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const app::LaunchOptions options = app::read_command_line(argc, argv);
     platform::qt::QtDriver driver(argc, argv);
     app::present_as_desktop_application();
-    const app::LaunchOptions options = app::read_command_line(*QCoreApplication::instance());
     if (options.play_in_data_dir) {
         // The shipped shapes lie where the install put them beside the
         // program, so an unpacked tree works wherever it lands.

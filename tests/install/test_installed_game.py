@@ -118,12 +118,16 @@ class InstalledGameTest(unittest.TestCase):
 
     def test_reports_its_version_and_refuses_unknown_options(self):
         program, _ = self.desktop_command()
+        # Asked from a terminal with no display, as over ssh: the command
+        # line is read before the window system is reached.
+        no_display = {name: value for name, value in os.environ.items()
+                      if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         version = subprocess.run([program, "--version"], capture_output=True, text=True,
-                                 env=self.offscreen(), timeout=20)
+                                 env=no_display, timeout=20)
         self.assertEqual((version.returncode, version.stdout),
                          (0, f"voidrift {os.environ['VOIDRIFT_VERSION']}\n"))
         unknown = subprocess.run([program, "--no-such-option"], capture_output=True, text=True,
-                                 env=self.offscreen(), timeout=20)
+                                 env=no_display, timeout=20)
         self.assertEqual(unknown.returncode, 1)
         self.assertIn("no-such-option", unknown.stderr)
 
