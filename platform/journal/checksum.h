@@ -3,6 +3,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace platform::journal {
@@ -18,8 +19,19 @@ public:
             add_byte(static_cast<unsigned char>(character));
         }
     }
-    void add(float value) { add(std::bit_cast<std::uint32_t>(value)); }
-    void add(bool value) { add_byte(value ? 1 : 0); }
+    void add(float value) {
+#if defined(__cpp_lib_bit_cast)
+        add(std::bit_cast<std::uint32_t>(value));
+#else
+        // The browser build's standard library has no bit_cast yet.
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        add(bits);
+#endif
+    }
+    void add(bool value) {
+        add_byte(value ? 1 : 0);
+    }
     template <std::integral Whole>
     void add(Whole value) {
         auto bits = static_cast<std::uint64_t>(value);
@@ -29,7 +41,9 @@ public:
         }
     }
 
-    std::uint64_t value() const { return hash_; }
+    std::uint64_t value() const {
+        return hash_;
+    }
 
 private:
     void add_byte(unsigned char byte) {

@@ -3,7 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace platform::journal {
@@ -67,11 +70,49 @@ void append_number(std::string& line, Number value, int base = 10) {
     line.append(digits, result.ptr);
 }
 
+#if defined(__cpp_lib_to_chars)
+
 void append_size(std::string& line, float value) {
     char digits[32];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     line.append(digits, result.ptr);
 }
+
+bool parse_size(std::string_view token, float& value) {
+    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+    return result.ec == std::errc{} && result.ptr == token.data() + token.size();
+}
+
+#else
+
+// The browser build's standard library converts only whole numbers. A size
+// is written with the fewest digits that read back as the same float, as
+// to_chars does, and read only in the plain decimal forms from_chars takes.
+void append_size(std::string& line, float value) {
+    constexpr int kDigitsThatAlwaysReadBack = 9;
+    char digits[32];
+    for (int precision = 1; precision <= kDigitsThatAlwaysReadBack; ++precision) {
+        std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(digits, nullptr) == value) {
+            break;
+        }
+    }
+    line += digits;
+}
+
+bool parse_size(std::string_view token, float& value) {
+    const bool plain = !token.empty() && token.front() != '+' &&
+                       token.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+    if (!plain) {
+        return false;
+    }
+    const std::string text(token);
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+#endif
 
 // Reads the fields of one line from left to right.
 class FieldReader {
@@ -112,12 +153,7 @@ public:
         return result.ec == std::errc{} && result.ptr == token.data() + token.size();
     }
 
-    bool size(float& value) {
-        const std::string_view token = bare_token();
-        const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-        return result.ec == std::errc{} && result.ptr == token.data() + token.size() &&
-               std::isfinite(value);
-    }
+    bool size(float& value) { return parse_size(bare_token(), value) && std::isfinite(value); }
 
     bool quoted(std::string& text) {
         if (rest_.empty() || rest_.front() != '"') {
