@@ -10,3 +10,9 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool imagemagick x11-utils xauth python3
                desktop-file-utils appstream lintian openbox weston qt6-wayland)
+# And those the web page needs to build (scripts/build-web.sh, ./run.sh --web):
+# Debian's Emscripten, whose Asyncify pass comes from binaryen.
+WEB_PACKAGES=(cmake ninja-build emscripten binaryen nodejs)
+# And those the web page's tests need on top: Google Test's sources for the
+# unit tests under node, and Chromium driven over WebDriver.
+WEB_TEST_PACKAGES=(googletest chromium chromium-driver python3-selenium imagemagick)
