@@ -24,7 +24,9 @@ void log_timer_ticks(Scheduler& scheduler) {
         return;
     }
     for (Timer* timer : scheduler.timers()) {
-        timer->on_tick = [line = "tick " + timer->name(), tick = std::move(timer->on_tick)] {
+        timer->on_tick = [&scheduler, name = "tick " + timer->name() + " ",
+                          tick = std::move(timer->on_tick)] {
+            const std::string line = name + std::to_string(scheduler.now_us());
             voidrift_page_log(line.c_str());
             if (tick) {
                 tick();

@@ -9,12 +9,13 @@ namespace platform::web {
 // the page's address holds ?timing, as lines in the page's
 // voidriftPage.timingLog, one event each as it happens:
 //
-//     <ms> tick <timer name>    a timer's tick is delivered, before its handler
-//     <ms> keydown <code>       the form receives a key-down, before its handler
-//     <ms> keyup <code>         the form receives a key-up, before its handler
+//     <ms> tick <timer name> <due>  a timer's tick is delivered, before its handler
+//     <ms> keydown <code>           the form receives a key-down, before its handler
+//     <ms> keyup <code>             the form receives a key-up, before its handler
 //
-// <ms> is the page's performance.now(), to the microsecond, and <code> the
-// form's key code, as in the desktop's log.
+// <ms> is the page's performance.now(), to the microsecond, <due> the tick's
+// instant on the game's clock in microseconds (when it was due, however late
+// the page ran it), and <code> the form's key code, as in the desktop's log.
 
 // Logs every tick of every timer of `scheduler`. Call once, after every
 // timer has its handler.

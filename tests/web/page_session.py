@@ -147,12 +147,19 @@ class PageVisit:
         """The page's timing log (page opened with ?timing) as (ms, event,
         argument) triples."""
         lines = self.script("return voidriftPage.timingLog || []")
-        return [(float(ms), event, argument)
-                for ms, event, argument in (line.split(" ", 2) for line in lines)]
+        return [(float(fields[0]), fields[1], fields[2])
+                for fields in (line.split(" ") for line in lines)]
 
     def ticks(self, timer):
+        """When the page delivered each tick of `timer`, in ms."""
         return [ms for ms, event, argument in self.timing_log()
                 if event == "tick" and argument == timer]
+
+    def due_instants(self, timer):
+        """When each tick of `timer` was due on the game's clock, in us."""
+        lines = self.script("return voidriftPage.timingLog || []")
+        return [int(fields[3]) for fields in (line.split(" ") for line in lines)
+                if fields[1] == "tick" and fields[2] == timer]
 
     def wait_for_frames(self, count, what="frame ticks"):
         """Waits for `count` more frame ticks of the game."""

@@ -8,8 +8,9 @@ import subprocess
 import tempfile
 import unittest
 
+# page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
+from page_session import PageTestCase, play_to_game_over  # isort: skip
 import picture
-from page_session import PageTestCase, play_to_game_over
 from polling import wait_for
 from seven_segments import read_lives, read_points
 
@@ -59,7 +60,7 @@ class CrossReplayTest(PageTestCase):
     def test_a_game_recorded_in_the_page_replays_natively_and_on_screen(self):
         replay = native_replay()
         page = self.visit("?record&timing")
-        page.confirm_name("Pat Ok")
+        page.confirm_name("Pip Ok")
         page.key_down("space")
         play_to_game_over(page)
         page.key_up("space")

@@ -3,20 +3,22 @@ the desktop's player's-eye tests check, in a browser."""
 
 import os
 import re
+import statistics
 import tempfile
 import unittest
 
+# page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
+from page_session import PageTestCase, play_to_game_over  # isort: skip
 import layout
 import picture
-from page_session import PageTestCase, play_to_game_over
 from polling import wait_for
 from seven_segments import read_lives, read_points
 
-SCORE_LINE = re.compile(rb"^Pat Ok,(\d+):\r\n$")
-# A shot every 400 ms while Space is held, the gate reopening at the next
-# 64 Hz tick after it: gaps between the gate's ticks of 400 to 415.6 ms on
-# the game's clock; the page's clock may deliver a tick a little late.
-SHOT_GAP_MS = (395, 440)
+SCORE_LINE = re.compile(rb"^Pip Ok,(\d+):\r\n$")
+# A shot every 400 ms while Space is held, at the 64 Hz ticks: 26 ticks of
+# 15 625 us apart.
+SHOT_GAP_US = 26 * 15625
+BANNER_TIMEOUT_S = 15
 SHOTS_WATCHED = 5
 
 
@@ -34,10 +36,11 @@ class StartScreenTest(PageTestCase):
         page = self.visit()
         # The box starts focused with "placeholder" selected: typing
         # replaces it. P and Space reach the game's keys too, as on the
-        # desktop, and still type into the box.
-        page.type_text("Pat Ok")
+        # desktop, and still type into the box: each P opens or closes the
+        # options menu, so two leave it closed.
+        page.type_text("Pip Ok")
         self.assertEqual(page.element("#vr-game input[type=text]").get_attribute("value"),
-                         "Pat Ok")
+                         "Pip Ok")
         self.assertIn(("keydown", "80"), [(event, argument)
                                           for _, event, argument in page.timing_log()])
         self.assertEqual(page.ticks("Update_craft_timer"), [], "play began before the click")
@@ -62,36 +65,48 @@ class PlayTest(PageTestCase):
                                   "a shot above the craft")
         finally:
             page.key_up("space")
-        gate = page.ticks("fire_timer")
+        # On the game's clock, whatever a busy machine does to the page's
+        # promptness: the gate reopens 400 ms after a shot, and the next
+        # shot goes at the next 64 Hz tick, 26 ticks after the one before.
+        # Only a stall of a whole period could stretch a gap.
+        gate = page.due_instants("fire_timer")
         gaps = [later - earlier for earlier, later in zip(gate, gate[1:])]
-        for gap in gaps:
-            self.assertTrue(SHOT_GAP_MS[0] <= gap <= SHOT_GAP_MS[1], f"shot gaps {gaps}")
+        self.assertEqual(statistics.median(gaps), SHOT_GAP_US, f"gaps between shots {gaps}")
+        self.assertGreaterEqual(min(gaps), SHOT_GAP_US, f"gaps between shots {gaps}")
 
     def test_escape_opens_the_menu_whose_buttons_work(self):
         page = self.visit()
+        # The banner hides itself on its own timer, paused or not: wait for
+        # it, so that nothing but the game's pause decides what moves.
+        banner_art = page.screenshot().white_pixels(layout.BANNER)
         page.confirm_name("Ada")
+        page.wait_for_picture(lambda shot: not all(shot.is_white(*p) for p in banner_art),
+                              "the banner to hide itself", BANNER_TIMEOUT_S)
         page.key("escape")
-        page.wait_for_picture(
+        paused = page.wait_for_picture(
             lambda shot: picture.options_menu_shown(shot) and
             picture.label_shown(shot, layout.paused_label()), "the options menu and \"Paused\"")
-        frames = len(page.ticks("Update_craft_timer"))
-        for opener, close_button in [("Help", layout.help_close_button()),
-                                     ("Settings", layout.settings_close_button())]:
+        page.wait_for_frames(32, "half a second of frame ticks")
+        self.assertTrue(page.screenshot().same_as(paused), "the picture moved while paused")
+        for opener, close_button, close_caption in [
+                ("Help", layout.help_close_button(), "Main Menu"),
+                ("Settings", layout.settings_close_button(), "Return to Main Menu")]:
             with self.subTest(opener=opener):
                 page.click(opener)
                 page.wait_for_picture(lambda shot: picture.button_shown(shot, close_button),
                                       f"the {opener} frame")
                 if opener == "Settings":
                     self.assertTrue(page.element("#vr-game input[type=range]").is_displayed())
-                close_caption = "Main Menu" if opener == "Help" else "Return to Main Menu"
                 page.click(close_caption)
                 page.wait_for_picture(
                     lambda shot: not picture.button_shown(shot, close_button) and
                     picture.options_menu_shown(shot), f"the {opener} frame to give way")
-        self.assertEqual(len(page.ticks("Update_craft_timer")), frames, "play went on paused")
         page.click("Return to Game")
-        page.wait_for_picture(picture.options_menu_hidden, "the menu to go")
-        page.wait_for_frames(16, "play to go on")
+        page.wait_for_picture(
+            lambda shot: picture.options_menu_hidden(shot) and
+            picture.label_hidden(shot, layout.paused_label()), "the menu and \"Paused\" to go")
+        moving = page.screenshot()
+        page.wait_for_picture(lambda shot: not shot.same_as(moving), "the rocks to move on")
 
     def test_focus_loss_releases_a_held_key(self):
         page = self.visit()
@@ -100,16 +115,17 @@ class PlayTest(PageTestCase):
         wait_for(page.timing_log, lambda log: any(e == "keydown" and a == "37" for _, e, a in log),
                  5, "Left to reach the game")
         # Another tab takes the focus; the key is still down on the keyboard.
-        page.script("window.dispatchEvent(new Event('blur'))")
+        game_tab = page.browser.current_window_handle
+        page.browser.switch_to.new_window("tab")
+        page.browser.switch_to.window(game_tab)
         wait_for(page.timing_log, lambda log: any(e == "keyup" and a == "37" for _, e, a in log),
                  5, "a key-up for Left")
-        page.key_up("left")
 
 
 class GameOverTest(PageTestCase):
     def test_the_score_is_kept_across_a_reload(self):
         page = self.visit()
-        page.confirm_name("Pat Ok")
+        page.confirm_name("Pip Ok")
         saved = play_to_game_over(page)
         match = SCORE_LINE.match(saved)
         self.assertIsNotNone(match, f"highscores.txt holds {saved!r}")
