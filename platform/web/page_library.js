@@ -28,9 +28,12 @@ mergeInto(LibraryManager.library, {
     // only when the address asks for it with ?timing.
     timingLog: null,
     storageFailure: '',
-    started: performance.now(),
+    // When the page started, on its clock: set as it loads (a value here
+    // would be taken when the page is built).
+    started: 0,
 
     init: function() {
+      VR.started = performance.now();
       VR.elements = new Map();
       VR.surfaces = new Map();
       if (typeof document === 'undefined') {
@@ -369,6 +372,38 @@ mergeInto(LibraryManager.library, {
       VR.keysOn = true;
       VR.fit();
     },
+  },
+
+  // A sync of a file in the browser's storage: Emscripten's own hands a
+  // failed sync back as a success, and a score the browser refused to keep
+  // would pass for kept. This one fails the sync, so the game's write fails
+  // with its own message naming the file: "no space" for a full quota, an
+  // I/O error for storage refused.
+  fd_sync__deps: ['$Asyncify', '$SYSCALLS'],
+  fd_sync__sig: 'ii',
+  fd_sync: function(fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (error) {
+      return error.errno;
+    }
+    return Asyncify.handleSleep(function(wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) {
+        wakeUp(0);
+        return;
+      }
+      mount.type.syncfs(mount, false, function(error) {
+        if (!error) {
+          wakeUp(0);
+        } else if (error.name === 'QuotaExceededError') {
+          wakeUp({{{ cDefine('ENOSPC') }}});
+        } else {
+          wakeUp({{{ cDefine('EIO') }}});
+        }
+      });
+    });
   },
 
   voidrift_page_start__deps: ['$VR'],

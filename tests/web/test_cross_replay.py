@@ -54,8 +54,11 @@ class CrossReplayTest(PageTestCase):
         return page, page.screenshot()
 
     def assert_hud_shows(self, shot, expected):
+        # After the last life the game counts lives down to -1; the readout
+        # stops at 00.
+        lives = max(int(expected["lives"]), 0)
         self.assertEqual((read_points(shot), read_lives(shot)),
-                         (f"{int(expected['points']):04d}", f"{int(expected['lives']):02d}"))
+                         (f"{int(expected['points']):04d}", f"{lives:02d}"))
 
     def test_a_game_recorded_in_the_page_replays_natively_and_on_screen(self):
         replay = native_replay()
@@ -76,13 +79,15 @@ class CrossReplayTest(PageTestCase):
             path = os.path.join(folder, "from-the-page.demo")
             with open(path, "wb") as file:
                 file.write(demo)
-            result = subprocess.run([replay, path], capture_output=True, text=True, timeout=300)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-            self.assertEqual(summary(result.stdout), recorded)
-            self.assertIn("replayed exactly", result.stdout)
-
-            _, shot = self.replay_in_page(path)
-            self.assert_hud_shows(shot, recorded)
+            with self.subTest("replayed on screen in the page"):
+                replayed, shot = self.replay_in_page(path)
+                self.assertIn("replayed exactly", replayed.output())
+                self.assert_hud_shows(shot, recorded)
+            with self.subTest("replayed natively"):
+                result = subprocess.run([replay, path], capture_output=True, text=True,
+                                        timeout=300)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                self.assertEqual(summary(result.stdout), recorded)
 
     def test_golden_demos_replayed_in_the_page_end_on_the_native_digits(self):
         demos = sorted(glob.glob(os.path.join(GOLDEN, "*.demo")))

@@ -8,16 +8,16 @@ import tempfile
 import unittest
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
-from page_session import PageTestCase, play_to_game_over  # isort: skip
+from page_session import GAME_OVER_TIMEOUT_S, PageTestCase, play_to_game_over  # isort: skip
 import layout
 import picture
 from polling import wait_for
 from seven_segments import read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Pip Ok,(\d+):\r\n$")
-# A shot every 400 ms while Space is held, at the 64 Hz ticks: 26 ticks of
-# 15 625 us apart.
-SHOT_GAP_US = 26 * 15625
+# A shot every 400 ms while Space is held, at the 64 Hz ticks.
+SHOT_GAP_MIN_US = 400_000
+TICK_US = 15_625
 BANNER_TIMEOUT_S = 15
 SHOTS_WATCHED = 5
 
@@ -68,11 +68,14 @@ class PlayTest(PageTestCase):
         # On the game's clock, whatever a busy machine does to the page's
         # promptness: the gate reopens 400 ms after a shot, and the next
         # shot goes at the next 64 Hz tick, 26 ticks after the one before.
-        # Only a stall of a whole period could stretch a gap.
+        # A wake-up late by a whole tick restarts the ticks from the
+        # wake-up, as on the desktop: a gap may then grow, never shrink
+        # below 400 ms.
         gate = page.due_instants("fire_timer")
         gaps = [later - earlier for earlier, later in zip(gate, gate[1:])]
-        self.assertEqual(statistics.median(gaps), SHOT_GAP_US, f"gaps between shots {gaps}")
-        self.assertGreaterEqual(min(gaps), SHOT_GAP_US, f"gaps between shots {gaps}")
+        self.assertGreaterEqual(min(gaps), SHOT_GAP_MIN_US, f"gaps between shots {gaps}")
+        self.assertLessEqual(statistics.median(gaps), SHOT_GAP_MIN_US + 2 * TICK_US,
+                             f"gaps between shots {gaps}")
 
     def test_escape_opens_the_menu_whose_buttons_work(self):
         page = self.visit()
@@ -148,6 +151,30 @@ class GameOverTest(PageTestCase):
         page.element("#vr-new-game").click()
         page.wait_until_started()
         self.assertLessEqual(len(page.ticks("Update_craft_timer")), frames)
+
+
+class StorageRefusedTest(PageTestCase):
+    def test_a_score_the_browser_will_not_keep_gets_the_games_message(self):
+        page = self.visit()
+        # A browser that refuses the site its storage, as a private window
+        # or a full quota does.
+        page.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            Object.defineProperty(window, 'indexedDB', {value: {open: function() {
+              throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            }}});"""})
+        page.reload()
+        self.assertIn("keeps no files", page.element("#vr-status").text)
+        page.confirm_name("Ada")
+        page.key_down("up")
+        try:
+            text = wait_for(page.dialog_text, lambda text: text is not None,
+                            GAME_OVER_TIMEOUT_S, "a message at game over")
+        finally:
+            page.key_up("up")
+        self.assertIn("highscores.txt", text)
+        page.element("#vr-dialog-ok").click()
+        page.wait_for_picture(lambda shot: picture.label_shown(shot, layout.GAME_OVER_LABEL),
+                              "the game to stay on its game-over screen")
 
 
 class ShapeFileTest(PageTestCase):
