@@ -25,7 +25,7 @@ SHOTS_WATCHED = 5
 class StartScreenTest(PageTestCase):
     def test_banner_and_name_frame_show(self):
         page = self.visit()
-        self.assertEqual(page.title(), "Voidrift II")
+        self.assertRegex(page.title(), r"^Voidrift II( running @ \d+ FPS)?$")
         shot = page.wait_for_picture(lambda shot: shot.white_count(layout.BANNER) > 200,
                                      "the banner's lettering")
         self.assertTrue(picture.name_button_shown(shot), "no \"That's my name!\" button")
