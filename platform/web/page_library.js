@@ -5,6 +5,7 @@
 // page, and calls back into the game through the exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
+  $VR__deps: ['$IDBFS'],
   $VR__postset: 'VR.init();',
   $VR: {
     // The game's client area in CSS pixels; the demo being replayed may
@@ -41,6 +42,18 @@ mergeInto(LibraryManager.library, {
       }
       VR.timingLog = new URLSearchParams(location.search).has('timing') ? [] : null;
       window.voidriftPage = VR;
+      // The working directory's files come from IndexedDB while the module
+      // downloads and compiles, rather than after: the game waits for them
+      // in voidrift_page_open_storage.
+      VR.storageOpened = new Promise(function(resolve) {
+        try {
+          FS.mkdir('/play');
+          FS.mount(IDBFS, {}, '/play');
+          FS.syncfs(true, function(error) { resolve(error ? String(error) : ''); });
+        } catch (error) {
+          resolve(String(error));
+        }
+      });
     },
 
     game: function() {
@@ -663,23 +676,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  voidrift_page_open_storage__deps: ['$VR', '$Asyncify', '$IDBFS'],
-  // Mounts the player's working directory, kept in the browser's storage,
-  // and waits for its files. Returns 0, or 1 when the browser refuses the
+  voidrift_page_open_storage__deps: ['$VR', '$Asyncify'],
+  // Waits for the player's working directory, kept in the browser's
+  // storage, with its files. Returns 0, or 1 when the browser refuses the
   // storage: the directory then lasts as long as the page.
   voidrift_page_open_storage: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      FS.mkdir('/play');
-      try {
-        FS.mount(IDBFS, {}, '/play');
-      } catch (error) {
-        VR.storageFailure = String(error);
-        wakeUp(1);
-        return;
-      }
-      FS.syncfs(true, function(error) {
-        VR.storageFailure = error ? String(error) : '';
-        wakeUp(error ? 1 : 0);
+      VR.storageOpened.then(function(failure) {
+        VR.storageFailure = failure;
+        wakeUp(failure ? 1 : 0);
       });
     });
   },
