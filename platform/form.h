@@ -42,7 +42,9 @@ public:
     static constexpr int kDrawWidthPixels = 3;
     static constexpr int kTwipsPerPixel = 15;
 
-    Form();
+    // `timer_order` names every timer of the form, in the order they fire
+    // when due at the same instant (see Scheduler).
+    explicit Form(std::vector<std::string> timer_order);
     virtual ~Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
