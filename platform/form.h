@@ -41,6 +41,9 @@ public:
     // Size of a dot plotted with PSet, in pixels.
     static constexpr int kDrawWidthPixels = 3;
     static constexpr int kTwipsPerPixel = 15;
+    // The client area the form is designed with, and every window opens at.
+    static constexpr float kDesignClientWidthTwips = 10185;
+    static constexpr float kDesignClientHeightTwips = 7275;
 
     // `timer_order` names every timer of the form, in the order they fire
     // when due at the same instant (see Scheduler).
