@@ -81,7 +81,7 @@ public:
     // Shows a modal message box with an OK button; returns when it is closed.
     void message_box(const std::string& text);
     // Reads a whole text file, from the disk or, in a replay, from the demo.
-    TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
+    [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
     // Set by a replay: where the game's file reads are answered from.
     std::function<TextFileRead(const std::string& name, std::uintmax_t limit)> file_source;
 

@@ -41,14 +41,14 @@ TEST(ScoreFile, ReplacesAFileLeftByAnEarlierRun) {
     test::ScratchDirectory directory;
     directory.write("highscores.txt", "Old,9998:\r\nsecond line of a long file\r\n");
     scores::Game_stuff game_stuff;
-    game_stuff.save_high_score("Ann", 150);
+    ASSERT_EQ(game_stuff.save_high_score("Ann", 150), "");
     EXPECT_EQ(directory.read("highscores.txt"), "Ann,150:\r\n");
 }
 
 TEST(ScoreFile, SecondSaveOfARunWritesBothEntries) {
     test::ScratchDirectory directory;
     scores::Game_stuff game_stuff;
-    game_stuff.save_high_score("Ann", 150);
+    ASSERT_EQ(game_stuff.save_high_score("Ann", 150), "");
     EXPECT_EQ(game_stuff.save_high_score("Bob", 20), "");
     EXPECT_EQ(directory.read("highscores.txt"), "Ann,150:Bob,20:\r\n");
     EXPECT_EQ(game_stuff.score_count(), 2);
