@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "scores/game_stuff.h"
 #include "tests/unit/test_game.h"
@@ -17,6 +18,10 @@ struct SaveCase {
     std::int16_t points;
     const char* file;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScoreFile : public ::testing::TestWithParam<SaveCase> {};
 
@@ -71,6 +76,10 @@ struct BlockCase {
     std::function<bool(const test::ScratchDirectory&)> block;
     int reason;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnwritableScoreFile : public ::testing::TestWithParam<BlockCase> {};
 
