@@ -30,8 +30,8 @@ struct World {
     // frame tick and the hyperspace charge leave the world still while it is
     // set.
     Boolean paused = kFalse;
-    // The fire gate: the firing timer shoots only while it is set, clears it
-    // on each shot, and the gate timer sets it again 400 ms later.
+    // The fire gate: Load opens it; the firing timer shoots only while it is
+    // set and clears it on each shot; the gate timer sets it again 400 ms on.
     Boolean can_fire = kFalse;
     // Rocks in play, slots 1..rock_count of `objects`; set once by Load.
     std::int16_t rock_count = 0;
