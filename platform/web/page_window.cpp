@@ -45,8 +45,10 @@ void PageWindow::start() {
     log_timer_ticks(form_.scheduler());
     voidrift_page_start();
     if (mode_ == Mode::Play) {
-        form_.set_size(kClientWidthTwips, kClientHeightTwips, kClientWidthTwips,
-                       kClientHeightTwips);
+        // The form's design size; the outer size is the client size, as a
+        // page has no window frame.
+        form_.set_size(Form::kDesignClientWidthTwips, Form::kDesignClientHeightTwips,
+                       Form::kDesignClientWidthTwips, Form::kDesignClientHeightTwips);
         input_.load();
         input_.resize();
     }

@@ -22,11 +22,6 @@ namespace platform::web {
 // One window per page: the page's events reach the one shown.
 class PageWindow {
 public:
-    // The client area the form is designed with; outer size = client size,
-    // as a page has no window frame.
-    static constexpr float kClientWidthTwips = 10185;
-    static constexpr float kClientHeightTwips = 7275;
-
     // Play: the player's input and the page's clock drive the form.
     // Playback: a demo drives it; the page shows the form at the recorded
     // sizes, Esc ends the playback, and nothing else reaches the form.
