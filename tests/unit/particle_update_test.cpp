@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/unit/seven_segment_reading.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/world_setup.h"
@@ -85,6 +87,10 @@ struct WrapCase {
     float client_width = 0;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ParticleWrap : public ParticleUpdate, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(ParticleWrap, JumpsToTheFarEdgeRememberingWhereItWasBeforeTheJump) {
@@ -143,6 +149,10 @@ struct SecondShotCase {
     int points;
     std::uint8_t size_flag;
 };
+
+void PrintTo(const SecondShotCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TwoShotsInOneRock : public ParticleUpdate,
                           public ::testing::WithParamInterface<SecondShotCase> {};
@@ -204,6 +214,10 @@ struct DistanceCase {
     bool hits;
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* out) {
+    *out << "dx " << c.dx << " dy " << c.dy;
+}
+
 class HitDistance : public ParticleUpdate, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(HitDistance, HitsOnlyStrictlyInsideTheRadius) {
@@ -228,6 +242,10 @@ struct OriginCase {
     int x, y, vx, vy;
     bool hits;
 };
+
+void PrintTo(const OriginCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OriginParticle : public ParticleUpdate, public ::testing::WithParamInterface<OriginCase> {};
 
