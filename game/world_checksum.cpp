@@ -23,7 +23,7 @@ void add_object(Checksum& checksum, const world::Space_object& object) {
     checksum.add(object.size_flag);
     checksum.add(object.radius);
     checksum.add(object.segment_count);
-    checksum.add(object.segments.size());
+    checksum.add(static_cast<std::uint64_t>(object.segments.size()));
     for (const world::Outline_segment& segment : object.segments) {
         add_segment(checksum, segment);
     }
@@ -60,11 +60,11 @@ void Form1::add_world_to(Checksum& checksum) const {
     checksum.add(world.frame_count);
     checksum.add(world.hyper_charge);
     checksum.add(world.hyper_flash_interval);
-    checksum.add(world.objects.size());
+    checksum.add(static_cast<std::uint64_t>(world.objects.size()));
     for (const world::Space_object& object : world.objects) {
         add_object(checksum, object);
     }
-    checksum.add(world.particles.size());
+    checksum.add(static_cast<std::uint64_t>(world.particles.size()));
     for (const world::Particle& particle : world.particles) {
         add_particle(checksum, particle);
     }

@@ -9,4 +9,5 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # window-manager and Wayland runs among them.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool imagemagick x11-utils xauth python3
-               desktop-file-utils appstream lintian openbox weston qt6-wayland)
+               desktop-file-utils appstream lintian openbox weston qt6-wayland
+               libmpfr-dev g++-aarch64-linux-gnu g++-i686-linux-gnu qemu-user dpkg-dev)

@@ -54,7 +54,7 @@ std::uint64_t world_checksum(const Form& form) {
     for (const Form::PlacedLine& placed : form.single_lines()) {
         add_line(checksum, *placed.line);
     }
-    checksum.add(form.points().size());
+    checksum.add(static_cast<std::uint64_t>(form.points().size()));
     for (const PlottedPoint& point : form.points()) {
         checksum.add(point.x);
         checksum.add(point.y);
