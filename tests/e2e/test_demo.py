@@ -127,7 +127,7 @@ class DemoTest(GameTestCase):
         self.assertEqual(set(recorded), {"points", "lives", "frames", "checksum", "score line"},
                          recorded)
         self.assertEqual(f"{int(recorded['points']):04d}", points)
-        self.assertEqual(f"{max(int(recorded['lives']), 0):02d}", lives)
+        self.assertEqual(recorded["lives"].split()[0], lives)
         self.assertEqual(saved, recorded["score line"].encode() + b"\r\n")
         self.assertGreater(int(recorded["frames"]), 0)
 
