@@ -32,6 +32,6 @@ struct ParsedEntry {
 };
 
 // Reads one line (without its line break) back into an entry.
-ParsedEntry parse_entry(std::string_view line);
+[[nodiscard]] ParsedEntry parse_entry(std::string_view line);
 
 } // namespace journal

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-Form::Form() = default;
+Form::Form(std::vector<std::string> timer_order) : scheduler_(std::move(timer_order)) {}
 
 void Form::set_recorder(journal::Recorder* recorder) {
     recorder_ = recorder;

@@ -19,7 +19,8 @@ ControlKind* control_named(const Form& form, const std::string& name) {
 
 // Why the named control cannot take this input, or empty when it can.
 template <typename ControlKind>
-std::string control_problem(const Form& form, const std::string& name, const char* kind) {
+[[nodiscard]] std::string control_problem(const Form& form, const std::string& name,
+                                          const char* kind) {
     if (form.control_named(name) == nullptr) {
         return "the form has no control named \"" + printable(name) + "\"";
     }

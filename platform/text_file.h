@@ -20,7 +20,7 @@ struct TextFileRead {
 // Opens `name`, takes its length and reads it whole only when it is shorter
 // than `limit` bytes. Only a regular file has a length to take: anything
 // else (a directory, a pipe) is reported as not opened.
-TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
+[[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
 
 // A text file created (or replaced) for writing. Each write goes straight
 // to the system, so it is on disk at once although the file stays open.

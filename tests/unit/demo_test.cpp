@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/form_input.h"
 #include "platform/headless/headless_driver.h"
 #include "tests/unit/test_game.h"
+#include "tests/unit/wake_policy_printer.h"
 
 namespace {
 
@@ -303,6 +305,10 @@ struct BadDemo {
     int status;
 };
 
+void PrintTo(const BadDemo& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // The head of a good demo: header, seed and sizes.
 const std::string kHeader = journal::header_line() + "\n";
 const std::string kHead = kHeader + "seed 1\nsize 0 10185 7275 10305 7725\n";
@@ -371,6 +377,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 using platform::journal::Entry;
 using platform::journal::Kind;
+
+} // namespace
+
+namespace platform::journal {
+// An entry is shown as its line in a demo.
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << ::journal::format_entry(entry);
+}
+} // namespace platform::journal
+
+namespace {
 
 class DemoEntries : public ::testing::TestWithParam<Entry> {};
 
