@@ -6,17 +6,16 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/demo_exit_status.h"
 #include "app/demo_report.h"
 #include "app/desktop_identity.h"
 #include "app/player_data_dir.h"
+#include "app/replay_session.h"
 #include "game/form1.h"
-#include "platform/journal/demo_recorder.h"
+#include "journal/demo_recorder.h"
 #include "platform/qt/qt_driver.h"
 
 namespace {
-
-// A demo that cannot be written or read ends the program with this status.
-constexpr int kBadDemo = 2;
 
 std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -31,7 +30,7 @@ int play(platform::qt::QtDriver& driver) {
 // goes to the standard output when it ends, for comparison with a replay.
 int record(platform::qt::QtDriver& driver, const std::string& path) {
     const std::uint64_t seed = wall_clock();
-    platform::journal::DemoRecorder recorder(path, seed);
+    journal::DemoRecorder recorder(path, seed);
     if (!recorder.problem().empty()) {
         std::cerr << recorder.problem() << '\n';
         return kBadDemo;
@@ -49,14 +48,13 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
 }
 
 int replay(platform::qt::QtDriver& driver, const std::string& path) {
-    platform::journal::DemoRead read = platform::journal::read_demo(path);
-    if (!read.error.empty()) {
-        std::cerr << read.error << '\n';
+    ReplaySession session(path);
+    if (!session.error().empty()) {
+        std::cerr << session.error() << '\n';
         return kBadDemo;
     }
-    platform::journal::DemoPlayer player(std::move(read.demo));
-    game::Form1 form(player.seed(), player.clock());
-    form.keep_scores_off_disk();
+    game::Form1& form = session.form();
+    journal::DemoPlayer& player = session.player();
     return driver.play(form, player, [&] {
         std::cout << game_summary(form) << replay_verdict(player) << "playback finished"
                   << std::endl;

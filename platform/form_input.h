@@ -44,7 +44,7 @@ public:
 private:
     void deliver_entry(journal::Entry entry, bool from_demo);
     void perform(const journal::Entry& entry);
-    int index_of(const Control& control) const;
+    const std::string& name_of(const Control& control) const;
     [[nodiscard]] std::string check(const journal::Entry& entry) const;
 
     Form& form_;

@@ -19,7 +19,7 @@ int QtDriver::run(Form& form) {
     return QApplication::exec();
 }
 
-int QtDriver::play(Form& form, journal::DemoPlayer& player,
+int QtDriver::play(Form& form, ::journal::DemoPlayer& player,
                    const std::function<void()>& on_finished) {
     QApplication::setQuitOnLastWindowClosed(true);
     FormWindow window(form, FormWindow::Mode::Playback);

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <functional>
 
+#include "journal/demo_player.h"
 #include "platform/form.h"
-#include "platform/journal/demo_player.h"
 
 namespace platform::qt {
 
@@ -22,7 +22,7 @@ public:
     // Plays a demo into the form in the window at its recorded pace.
     // `on_finished` runs when the demo is over; the window stays open on
     // its last picture. Returns 0 once the window is closed.
-    int play(Form& form, journal::DemoPlayer& player, const std::function<void()>& on_finished);
+    int play(Form& form, ::journal::DemoPlayer& player, const std::function<void()>& on_finished);
 
 private:
     QApplication application_;

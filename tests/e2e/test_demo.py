@@ -64,7 +64,9 @@ def quoted(data):
 
 def long_demo(data_dir, seconds):
     """A demo of the game left alone at its start screen for `seconds`."""
-    lines = ["voidrift-demo 1", "seed 1", "size 0 10185 7275 10185 7275", "load 0"]
+    version = subprocess.run([os.environ["VOIDRIFT_BINARY"], "--version"], capture_output=True,
+                             text=True, check=True).stdout.split()[-1]
+    lines = [f"voidrift-demo 2 {version}", "seed 1", "size 0 10185 7275 10185 7275", "load 0"]
     for name in ("ship.txt", "asteroid.txt"):
         with open(os.path.join(data_dir, name), "rb") as file:
             content = file.read()
@@ -127,7 +129,7 @@ class DemoTest(GameTestCase):
         self.assertEqual(set(recorded), {"points", "lives", "frames", "checksum", "score line"},
                          recorded)
         self.assertEqual(f"{int(recorded['points']):04d}", points)
-        self.assertEqual(f"{max(int(recorded['lives']), 0):02d}", lives)
+        self.assertEqual(recorded["lives"].split()[0], lives)
         self.assertEqual(saved, recorded["score line"].encode() + b"\r\n")
         self.assertGreater(int(recorded["frames"]), 0)
 
