@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -66,27 +67,47 @@ void FormWindow::start() {
     sync();
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
     resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
-    move(screen()->availableGeometry().center() - rect().center());
+    place_on_screen();
     show();
     if (mode_ == Mode::Play) {
         windowHandle()->installEventFilter(&key_forwarder_);
-        windowHandle()->installEventFilter(this);
     }
+    windowHandle()->installEventFilter(this);
     activateWindow();
+}
+
+// Centres the outer frame on the part of the screen that panels leave free,
+// and keeps the whole frame there where it fits, its caption and buttons in
+// reach; a frame too big for the screen keeps its top left corner on it. A
+// window's position is its frame's, whose size is known only once a window
+// manager has framed it: the window is placed again when it first shows.
+void FormWindow::place_on_screen() {
+    const QRect available = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(available.center());
+    const auto within = [](int start, int length, int free_start, int free_length) {
+        return std::max(free_start, std::min(start, free_start + free_length - length));
+    };
+    move(within(placed.left(), frame.width(), available.left(), available.width()),
+         within(placed.top(), frame.height(), available.top(), available.height()));
 }
 
 // A window manager frames the window only after it is shown, and Qt learns
 // the frame's size as the framed window first comes into sight. Load reads
 // the outer size to place the craft, the rocks and the name frame, so it
 // waits for that moment: before the first picture is drawn, and with the
-// frame already known.
+// frame already known. The frame is centred again then too.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!load_started_ && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        load_started_ = true;
-        report_size();
-        input_.load();
-        loaded_ = true;
-        input_.resize();
+    if (!first_exposed_ && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        first_exposed_ = true;
+        place_on_screen();
+        if (mode_ == Mode::Play) {
+            report_size();
+            input_.load();
+            loaded_ = true;
+            input_.resize();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -271,7 +292,7 @@ void FormWindow::show_message(const std::string& text) {
     // The box waits inside a handler: show what the handler has done so far
     // behind it rather than the picture from before.
     sync();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Voidrift II"),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(form_.Caption),
                     QString::fromStdString(text), QMessageBox::Ok, this);
     box.exec();
 }
