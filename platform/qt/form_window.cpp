@@ -78,9 +78,9 @@ void FormWindow::start() {
 
 // Centres the outer frame on the part of the screen that panels leave free,
 // and keeps the whole frame there where it fits, its caption and buttons in
-// reach; a frame too big for the screen keeps its top left corner on it. A
-// window's position is its frame's, whose size is known only once a window
-// manager has framed it: the window is placed again when it first shows.
+// reach; a frame too big for the screen keeps its top left corner on it.
+// The frame's size is known only once a window manager has framed the
+// window, so it is placed again when it first shows.
 void FormWindow::place_on_screen() {
     const QRect available = screen()->availableGeometry();
     const QSize frame = frameGeometry().size();
@@ -89,8 +89,13 @@ void FormWindow::place_on_screen() {
     const auto within = [](int start, int length, int free_start, int free_length) {
         return std::max(free_start, std::min(start, free_start + free_length - length));
     };
-    move(within(placed.left(), frame.width(), available.left(), available.width()),
-         within(placed.top(), frame.height(), available.top(), available.height()));
+    const QPoint frame_corner(
+        within(placed.left(), frame.width(), available.left(), available.width()),
+        within(placed.top(), frame.height(), available.top(), available.height()));
+    // The client area is placed, not the frame: a frame position asks the
+    // window manager to add the frame's margins, which Qt has already added,
+    // and openbox put the window a caption's height too low.
+    setGeometry(QRect(frame_corner + (geometry().topLeft() - frameGeometry().topLeft()), size()));
 }
 
 // A window manager frames the window only after it is shown, and Qt learns

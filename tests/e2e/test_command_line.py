@@ -7,13 +7,14 @@ import signal
 import subprocess
 import tempfile
 
-from game_session import GameTestCase
+from game_session import GameSession, GameTestCase
 from polling import wait_for
 
 RUN_TIMEOUT_S = 20
 DIALOG_TIMEOUT_S = 10
 DEMO_TIMEOUT_S = 10
-USAGE = "Usage: voidrift [options]"
+# Qt names the program as it was started.
+USAGE = r"^Usage: \S*voidrift \[options\]$"
 # No X server listens on a display this high.
 UNREACHABLE_DISPLAY = ":4731"
 
@@ -51,7 +52,7 @@ class CommandLineTest(GameTestCase):
                 lines = result.stderr.splitlines()
                 self.assertEqual(len(lines), 2, result.stderr)
                 self.assertIn(named, lines[0])
-                self.assertEqual(lines[1], USAGE)
+                self.assertRegex(lines[1], USAGE)
                 self.assertEqual(files, [], "files written by a refused command line")
 
     def test_without_a_display_says_so_in_one_line(self):
@@ -88,10 +89,21 @@ class CommandLineTest(GameTestCase):
         self.assertEqual(game.exit_status(), 1, game.output())
         self.assertIn(f"{data_home}/voidrift: Not a directory", game.output())
 
+    def installed_tree(self):
+        """The program in a tree laid out as an install lays it out, so that
+        it finds the shipped shapes to copy into the data directory."""
+        tree = tempfile.mkdtemp(prefix="voidrift-tree-")
+        self.addCleanup(shutil.rmtree, tree, ignore_errors=True)
+        os.makedirs(os.path.join(tree, "bin"))
+        shutil.copytree(os.environ["VOIDRIFT_DATA_DIR"], os.path.join(tree, "share", "voidrift"))
+        return shutil.copy(os.environ["VOIDRIFT_BINARY"], os.path.join(tree, "bin"))
+
     def test_a_demo_named_from_the_working_directory_is_written_there(self):
         home, data_home = self.data_home()
-        game = self.start_game(arguments=["--play-in-data-dir", "--record", "start.demo"],
-                               environment={"HOME": home, "XDG_DATA_HOME": data_home})
+        game = GameSession(self.installed_tree(), None,
+                           arguments=["--play-in-data-dir", "--record", "start.demo"],
+                           environment={"HOME": home, "XDG_DATA_HOME": data_home})
+        self.addCleanup(game.close)
         demo = os.path.join(game.workdir, "start.demo")
         wait_for(lambda: os.path.exists(demo), bool, DEMO_TIMEOUT_S, f"the demo in {demo}")
         game.window()
