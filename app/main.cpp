@@ -1,5 +1,6 @@
 #include <QMessageBox>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -61,6 +62,20 @@ int replay(platform::qt::QtDriver& driver, const std::string& path) {
     });
 }
 
+// A game a signal ended ends the program by that signal, once the demo is
+// finished and the summary printed, so whoever sent it sees it obeyed.
+int exit_status(const platform::qt::QtDriver& driver, int status) {
+    const int signal = driver.ending_signal();
+    if (signal == 0) {
+        return status;
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,19 +85,21 @@ int main(int argc, char** argv) {
     if (options.play_in_data_dir) {
         // The shipped shapes lie where the install put them beside the
         // program, so an unpacked tree works wherever it lands.
-        const QString problem = app::play_in_player_data_dir(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/" VOIDRIFT_SHIPPED_DATA));
-        if (!problem.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(problem));
-            QMessageBox::critical(nullptr, QStringLiteral("Voidrift II"), problem);
+        const std::string problem = app::play_in_player_data_dir(
+            QCoreApplication::applicationDirPath().toStdString() + "/" VOIDRIFT_SHIPPED_DATA,
+            app::player_data_dir(app::process_environment));
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            QMessageBox::critical(nullptr, QStringLiteral("Voidrift II"),
+                                  QString::fromStdString(problem));
             return 1;
         }
     }
     if (!options.record.empty()) {
-        return record(driver, options.record);
+        return exit_status(driver, record(driver, options.record));
     }
     if (!options.replay.empty()) {
-        return replay(driver, options.replay);
+        return exit_status(driver, replay(driver, options.replay));
     }
-    return play(driver);
+    return exit_status(driver, play(driver));
 }

@@ -91,7 +91,8 @@ public:
     const std::vector<PlottedPoint>& points() const { return points_; }
     std::uint64_t refresh_count() const { return refresh_count_; }
 
-    // Shows a modal message box with an OK button; returns when it is closed.
+    // Shows a modal message box with an OK button, titled with the caption;
+    // returns when it is closed.
     void message_box(const std::string& text);
     // Reads a whole text file, from the disk or, in a replay, from the demo.
     [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);

@@ -49,6 +49,14 @@ void FormInput::key_up(int key_code, int shift) {
     deliver_entry(Entry{.kind = Kind::KeyUp, .numbers = {key_code, shift}}, false);
 }
 
+void FormInput::release_held_keys() {
+    // Each key-up takes its key off the list.
+    const std::vector<int> held = held_keys_;
+    for (const int key_code : held) {
+        key_up(key_code, 0);
+    }
+}
+
 void FormInput::click(const Button& button) {
     deliver_entry(Entry{.kind = Kind::Click, .texts = {name_of(button)}}, false);
 }
@@ -99,12 +107,21 @@ void FormInput::perform(const Entry& entry) {
     switch (entry.kind) {
         case Kind::Load: form_.Load(); break;
         case Kind::Resize: form_.Resize(); break;
-        case Kind::KeyDown:
-            form_.KeyDown(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+        case Kind::KeyDown: {
+            const int key_code = static_cast<int>(numbers[0]);
+            // A held key's auto-repeat comes down again without coming up.
+            if (std::find(held_keys_.begin(), held_keys_.end(), key_code) == held_keys_.end()) {
+                held_keys_.push_back(key_code);
+            }
+            form_.KeyDown(key_code, static_cast<int>(numbers[1]));
             break;
-        case Kind::KeyUp:
-            form_.KeyUp(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+        }
+        case Kind::KeyUp: {
+            const int key_code = static_cast<int>(numbers[0]);
+            std::erase(held_keys_, key_code);
+            form_.KeyUp(key_code, static_cast<int>(numbers[1]));
             break;
+        }
         case Kind::Click: {
             const Button& button = *control_named<Button>(form_, texts[0]);
             if (button.on_click) {

@@ -32,9 +32,11 @@ class GameSession:
     holds the shipped outline files from `data_dir` (unless it is None), and
     any file of `files` (name to bytes) put in or replacing them, with the
     variables of `environment` added to its environment and `arguments` on
-    its command line."""
+    its command line, in a display of its own (framed by `window_manager`,
+    if one is named)."""
 
-    def __init__(self, binary, data_dir, files=None, environment=None, arguments=()):
+    def __init__(self, binary, data_dir, files=None, environment=None, arguments=(),
+                 window_manager=None):
         self.workdir = tempfile.mkdtemp(prefix="voidrift-e2e-")
         self.display = None
         self.process = None
@@ -44,7 +46,7 @@ class GameSession:
             for name, content in (files or {}).items():
                 with open(os.path.join(self.workdir, name), "wb") as file:
                     file.write(content)
-            self.display = XDisplay()
+            self.display = XDisplay(window_manager)
             self.env = self.display.environment()
             # The driver must be the real X11 one, whatever the caller's
             # environment asks for (the test script selects Qt's offscreen
@@ -216,9 +218,9 @@ class GameTestCase(unittest.TestCase):
     """A test that plays one game; the game and its display end with it,
     whether it passes or fails."""
 
-    def start_game(self, files=None, environment=None):
+    def start_game(self, files=None, environment=None, arguments=(), window_manager=None):
         session = GameSession(os.environ["VOIDRIFT_BINARY"], os.environ["VOIDRIFT_DATA_DIR"],
-                              files, environment)
+                              files, environment, arguments, window_manager)
         self.addCleanup(session.close)
         return session
 
