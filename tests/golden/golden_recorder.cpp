@@ -54,8 +54,8 @@ std::string read_file(const std::filesystem::path& path) {
 // millisecond of virtual time, watched after each.
 class RecordedPlay {
 public:
-    RecordedPlay(const std::string& demo_path, std::uint64_t seed,
-                 platform::WakePolicy wake_policy, float client_width, float client_height)
+    RecordedPlay(const std::string& demo_path, std::uint64_t seed, platform::WakePolicy wake_policy,
+                 float client_width, float client_height)
         : recorder_(demo_path, seed),
           form_(seed, recorder_.recording([this] {
               return static_cast<std::uint64_t>(form_.scheduler().now_us());
@@ -211,8 +211,7 @@ Shortfall play_lives_lost(RecordedPlay& play) {
         play.driver().resize(twips(160), twips(120));
         play.run_until([&] { return play.count().lives_lost > lives_lost || play.game_over(); },
                        kGameOverLimitMs);
-        play.driver().resize(HeadlessDriver::kClientWidthTwips,
-                             HeadlessDriver::kClientHeightTwips);
+        play.driver().resize(HeadlessDriver::kClientWidthTwips, HeadlessDriver::kClientHeightTwips);
         if (!play.game_over()) {
             play.driver().press(kEscape);
             play.run_ms(2000);
