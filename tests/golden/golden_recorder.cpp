@@ -7,6 +7,7 @@
 //
 // Usage: golden_recorder COURSE DEMO    (golden_recorder --list names them)
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,6 +39,63 @@ constexpr std::uint64_t kBlinksOfAJump = 41;
 
 constexpr float twips(int pixels) {
     return static_cast<float>(pixels * platform::Form::kTwipsPerPixel);
+}
+
+// The points and lives readouts, with a pixel around them: a stroke or a
+// dot there would make a digit unreadable on screen.
+struct TwipRect {
+    float left;
+    float top;
+    float right;
+    float bottom;
+};
+constexpr TwipRect kReadouts{1305, 465, 2415, 1095};
+
+bool inside(float x, float y, const TwipRect& rect) {
+    return rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom;
+}
+
+// Whether a line crosses the rectangle: the part of the line (as a fraction
+// from its first end) within each pair of sides, clipped in turn.
+bool crosses(const platform::Line& line, const TwipRect& rect) {
+    const float dx = line.X2 - line.X1;
+    const float dy = line.Y2 - line.Y1;
+    float enter = 0;
+    float leave = 1;
+    const float towards[] = {-dx, dx, -dy, dy};
+    const float room[] = {line.X1 - rect.left, rect.right - line.X1, line.Y1 - rect.top,
+                          rect.bottom - line.Y1};
+    for (int side = 0; side < 4; ++side) {
+        if (towards[side] == 0) {
+            if (room[side] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const float at = room[side] / towards[side];
+        if (towards[side] < 0) {
+            enter = std::max(enter, at);
+        } else {
+            leave = std::min(leave, at);
+        }
+    }
+    return enter <= leave;
+}
+
+// Whether the picture leaves the readouts clear of rock outlines and dots,
+// so that a player (or a test reading the screen) can read them.
+bool readouts_clear(game::Form1& form) {
+    for (const platform::Line& line : form.Vertex().lines()) {
+        if (line.Visible && crosses(line, kReadouts)) {
+            return false;
+        }
+    }
+    for (const world::Particle& particle : form.world().particles) {
+        if (particle.active != world::kFalse && inside(particle.x, particle.y, kReadouts)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -202,13 +260,17 @@ Shortfall play_full_game(RecordedPlay& play) {
 }
 
 // Every life lost in a small window, each loss then shown paused for two
-// seconds on the design size, and the game's end left on screen: the course
-// the real window's tests replay to watch the readout count down.
+// seconds on the design size, and the game's end left on screen with the readouts
+// clear: the course the real window's tests replay to watch the readout count
+// down.
 Shortfall play_lives_lost(RecordedPlay& play) {
     play.start_playing("Lives");
     for (int round = 0; round < 8 && !play.game_over(); ++round) {
         const int lives_lost = play.count().lives_lost;
-        play.driver().resize(twips(160), twips(120));
+        // The last life goes in a roomier window, where the rocks can leave
+        // the readouts clear when they stop.
+        const bool last_life = play.form().world().lives == 0;
+        play.driver().resize(twips(last_life ? 320 : 160), twips(last_life ? 240 : 120));
         play.run_until([&] { return play.count().lives_lost > lives_lost || play.game_over(); },
                        kGameOverLimitMs);
         play.driver().resize(HeadlessDriver::kClientWidthTwips, HeadlessDriver::kClientHeightTwips);
@@ -222,6 +284,7 @@ Shortfall play_lives_lost(RecordedPlay& play) {
 
     Shortfall shortfall;
     require(shortfall, play.count().lives_lost == 4, "four lives lost one at a time");
+    require(shortfall, readouts_clear(play.form()), "the readouts clear of rocks at the end");
     require_game_over(shortfall, play);
     return shortfall;
 }
