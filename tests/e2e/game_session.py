@@ -10,11 +10,14 @@ import time
 import unittest
 
 import layout
-from polling import wait_for
+import timing_log
+from polling import wait_for, wait_within
 from screenshot import Screenshot
 from x_display import XDisplay, start_child, stop_child
 
 CAPTION = "Voidrift II"
+# The timer of the frame tick, whose ticks in the timing log count the frames.
+FRAME_TIMER = "Update_craft_timer"
 FRAME_RATE_CAPTION = re.compile(r"^Voidrift II  running @ (-?\d+) FPS$")
 
 WINDOW_TIMEOUT_S = 15
@@ -32,7 +35,8 @@ class GameSession:
     holds the shipped outline files from `data_dir` (unless it is None), and
     any file of `files` (name to bytes) put in or replacing them, with the
     variables of `environment` added to its environment and `arguments` on
-    its command line."""
+    its command line. The game keeps its timing log (timing_log.py) in
+    `timing.log` there, unless the environment names another file."""
 
     def __init__(self, binary, data_dir, files=None, environment=None, arguments=()):
         self.workdir = tempfile.mkdtemp(prefix="voidrift-e2e-")
@@ -50,7 +54,10 @@ class GameSession:
             # environment asks for (the test script selects Qt's offscreen
             # platform for the other real-window tests).
             self.env["QT_QPA_PLATFORM"] = "xcb"
+            self.env["VOIDRIFT_TICK_LOG"] = os.path.join(self.workdir, "timing.log")
             self.env.update(environment or {})
+            self.timing_log = os.path.join(self.workdir, self.env["VOIDRIFT_TICK_LOG"])
+            self.frames = timing_log.TickCounter(self.timing_log, FRAME_TIMER)
             self._log = open(os.path.join(self.workdir, "voidrift.log"), "wb")
             self.launched_ns = time.monotonic_ns()
             self.process = start_child([os.path.abspath(binary), *arguments], cwd=self.workdir,
@@ -139,6 +146,11 @@ class GameSession:
 
     def wait_for_picture(self, accept, what, timeout_s=5):
         return wait_for(self.screenshot, accept, timeout_s, what, interval_s=0)
+
+    def wait_in_play(self, read, accept, frames, what):
+        """wait_for, with the time allowed counted in frames the game plays
+        (64 a second), not in seconds of a machine that may be busy."""
+        return wait_within(read, accept, self.frames, frames, what)
 
     # Input --------------------------------------------------------------
 

@@ -3,7 +3,6 @@ hyperspace marker's blink, and a key timer that stops the moment its key
 comes up. Read from the game's timing log (timing_log.py), on the clock the
 game itself runs on."""
 
-import os
 import time
 import unittest
 
@@ -25,15 +24,18 @@ FIRE_HOLD_S = 5
 LONGEST_SHOT_GAP_MS = 400 + TICK_MS + SLACK_MS
 
 JUMP_COST_TICKS = 25  # recharge ticks of 10 before the charge reaches 250
-RECHARGE_TIMEOUT_S = JUMP_COST_TICKS + 10
+FRAMES_PER_S = 64
+RECHARGE_FRAMES = (JUMP_COST_TICKS + 10) * FRAMES_PER_S
 BLINK_TICKS = 41
 FIRST_BLINK_MS = 1000
 # 1000 + 975 + ... + 25 ms between the first blink and the last.
 BLINK_MS = 20_500
-BLINK_TIMEOUT_S = (FIRST_BLINK_MS + BLINK_MS) / 1000 + 5
+BLINK_FRAMES = ((FIRST_BLINK_MS + BLINK_MS) // 1000 + 5) * FRAMES_PER_S
 # A big field: rocks seldom reach the craft in the half minute the charge
-# takes, and the game must not end before the jump.
+# takes. Seldom is not never: a game the rocks end before the jump is played
+# again, with rocks from another seed.
 BIG_WINDOW = (1260, 980)
+JUMP_ATTEMPTS = 3
 
 TAP_TICKS = 3
 # A tap ends this long after a turning tick, well before the next one; a
@@ -45,10 +47,9 @@ LOG_TIMEOUT_S = 5
 
 class TimingTest(GameTestCase):
     def start_logged_game(self):
-        game = self.start_game(environment={"VOIDRIFT_TICK_LOG": "timing.log"})
-        log = os.path.join(game.workdir, "timing.log")
+        game = self.start_game()
         game.confirm_name("Ada")
-        return game, lambda: timing_log.read(log)
+        return game, lambda: timing_log.read(game.timing_log)
 
     def test_held_space_fires_every_400_ms_and_at_most_one_tick(self):
         game, read_log = self.start_logged_game()
@@ -65,19 +66,27 @@ class TimingTest(GameTestCase):
         self.assertLessEqual(max(gaps_ms), LONGEST_SHOT_GAP_MS, f"gaps between shots: {gaps_ms}")
 
     def test_hyperspace_marker_blinks_20500_ms_from_first_to_last(self):
-        game, read_log = self.start_logged_game()
-        game.resize(*BIG_WINDOW)
-        wait_for(read_log,
-                 lambda found: len(timing_log.ticks(found, "Hyperspace_recharge")) >=
-                 JUMP_COST_TICKS, RECHARGE_TIMEOUT_S, "the charge a jump takes")
-        self.assertIsNone(game.high_scores(), "the game ended before the jump")
+        for _ in range(JUMP_ATTEMPTS):
+            game, read_log = self.start_logged_game()
+            recharges = timing_log.TickCounter(game.timing_log, "Hyperspace_recharge")
+            game.resize(*BIG_WINDOW)
+            game.wait_in_play(lambda: (recharges(), game.high_scores()),
+                              lambda found: found[0] >= JUMP_COST_TICKS or found[1] is not None,
+                              RECHARGE_FRAMES, "the charge a jump takes, or the game's end")
+            if game.high_scores() is None:
+                break
+            game.close()
+        else:
+            self.fail(f"the rocks ended each of {JUMP_ATTEMPTS} games before the jump")
         game.focus()
         game.key("Return")
 
         def blinks(found):
             return timing_log.ticks(found, "Flash_hyper_indicator")
-        events = wait_for(read_log, lambda found: len(blinks(found)) >= BLINK_TICKS,
-                          BLINK_TIMEOUT_S, f"{BLINK_TICKS} blinks of the marker")
+        game.wait_in_play(timing_log.TickCounter(game.timing_log, "Flash_hyper_indicator"),
+                          lambda count: count >= BLINK_TICKS, BLINK_FRAMES,
+                          f"{BLINK_TICKS} blinks of the marker")
+        events = read_log()
         first, last = blinks(events)[0], blinks(events)[-1]
         (jump,) = timing_log.key_times(events, "keydown", "13")
         self.assertLessEqual(abs((last - first) / MS - BLINK_MS), TICK_MS,
