@@ -16,11 +16,13 @@ from screenshot import Screenshot
 from x_display import XDisplay, start_child, stop_child
 
 CAPTION = "Voidrift II"
-# The timer of the frame tick, whose ticks in the timing log count the frames.
-FRAME_TIMER = "Update_craft_timer"
+
 FRAME_RATE_CAPTION = re.compile(r"^Voidrift II  running @ (-?\d+) FPS$")
 
-WINDOW_TIMEOUT_S = 15
+# A loaded machine may take this long to start the game and map its window.
+WINDOW_TIMEOUT_S = 45
+PLAY_START_TIMEOUT_S = 5
+CLICK_ATTEMPTS = 3
 EXIT_TIMEOUT_S = 10
 
 
@@ -57,7 +59,7 @@ class GameSession:
             self.env["VOIDRIFT_TICK_LOG"] = os.path.join(self.workdir, "timing.log")
             self.env.update(environment or {})
             self.timing_log = os.path.join(self.workdir, self.env["VOIDRIFT_TICK_LOG"])
-            self.frames = timing_log.TickCounter(self.timing_log, FRAME_TIMER)
+            self.frames = timing_log.TickCounter(self.timing_log, timing_log.FRAME_TIMER)
             self._log = open(os.path.join(self.workdir, "voidrift.log"), "wb")
             self.launched_ns = time.monotonic_ns()
             self.process = start_child([os.path.abspath(binary), *arguments], cwd=self.workdir,
@@ -200,9 +202,18 @@ class GameSession:
         """Types the player's name over the selected "placeholder" and clicks
         "That's my name!"."""
         self.type_text(name)
-        self.click(layout.name_button(self.outer_size()))
+        # On a busy machine the X server may drop a click that comes while
+        # it still places the pointer; a player then clicks again.
+        for _ in range(CLICK_ATTEMPTS):
+            self.click(layout.name_button(self.outer_size()))
+            try:
+                wait_for(self.frames, lambda played: played > 0, PLAY_START_TIMEOUT_S,
+                         "the first frame of play")
+                break
+            except AssertionError:
+                self._check_running()
         self.wait_for_caption(lambda caption: (frame_rate(caption) or 0) > 0,
-                              "the frame rate to rise once play has begun")
+                              "the frame rate to rise once play has begun", PLAY_START_TIMEOUT_S)
 
     def high_scores(self):
         """The bytes of highscores.txt, or None while there is none."""

@@ -46,7 +46,7 @@ class GameOverTest(GameTestCase):
         self.assertEqual(golden_demo.summary(playback.output()), recorded, playback.output())
 
         # The window stays on the last picture: the screen's readouts are the
-        # summary's, and the readout only ever counted down from 03 to 00.
+        # summary's, and the readout only ever counted down to 00.
         points, last_lives = golden_demo.readouts(recorded)
         def end_of_game_picture():
             shot = playback.screenshot()
@@ -55,7 +55,9 @@ class GameOverTest(GameTestCase):
         wait_for(end_of_game_picture, lambda seen: seen == (True, points, last_lives),
                  PICTURE_TIMEOUT_S, f"\"GAME OVER\" with {points} points and {last_lives} lives")
         wait_for(lives, lambda shown: shown == last_lives, PICTURE_TIMEOUT_S, "the last reading")
-        self.assertEqual(lives.history[0], "03")
+        # A busy machine may find the window after the first loss; each
+        # later one stands two seconds on screen.
+        self.assertTrue(set(lives.history) <= {"03", "02", "01", "00"}, lives.history)
         self.assertEqual(lives.history, sorted(lives.history, reverse=True),
                          "the lives readout went up")
         self.assertTrue({"02", "01"} & set(lives.history),

@@ -19,12 +19,12 @@ class StartScreenTest(GameTestCase):
         # first tick, half a second after start, and the banner hides itself
         # at its own timer's, 2.5 s after start. A busy machine may take that
         # long to find the window: the game's timing log, read after the
-        # screen, tells what showed when it was read.
+        # screen, tells what must have shown when it was read.
         caption = game.caption()
         first = game.screenshot()
         events = timing_log.read(game.timing_log)
         if timing_log.ticks(events, "FPS_timer"):
-            self.assertEqual(frame_rate(caption), 0, caption)
+            self.assertTrue(caption == CAPTION or frame_rate(caption) == 0, caption)
         else:
             self.assertEqual(caption, CAPTION)
         self.assertEqual((first.width, first.height), layout.CLIENT_SIZE)

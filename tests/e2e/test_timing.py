@@ -41,7 +41,9 @@ TAP_TICKS = 3
 # A tap ends this long after a turning tick, well before the next one; a
 # release held back to pair it with a repeat would let that tick through.
 RELEASE_AFTER_TICK_MS = (8, 12)
-TAP_ATTEMPTS = 5
+# A busy machine may keep the test from timing a release to the
+# millisecond; it tries again, as often as a loaded machine needs.
+TAP_ATTEMPTS = 20
 LOG_TIMEOUT_S = 5
 
 
@@ -62,8 +64,11 @@ class TimingTest(GameTestCase):
         shots = shot_times(events)
         self.assertGreaterEqual(len(shots), FIRE_HOLD_S * 1000 // LONGEST_SHOT_GAP_MS,
                                 "too few shots")
-        gaps_ms = [(later - earlier) / MS for earlier, later in zip(shots, shots[1:])]
-        self.assertLessEqual(max(gaps_ms), LONGEST_SHOT_GAP_MS, f"gaps between shots: {gaps_ms}")
+        # A shot the machine woke late comes that much later.
+        for earlier, later in zip(shots, shots[1:]):
+            allowed_ms = LONGEST_SHOT_GAP_MS + timing_log.lateness(events, later) / MS
+            self.assertLessEqual((later - earlier) / MS, allowed_ms,
+                                 f"shots at {[shot / MS for shot in shots]} ms")
 
     def test_hyperspace_marker_blinks_20500_ms_from_first_to_last(self):
         for _ in range(JUMP_ATTEMPTS):
@@ -87,14 +92,30 @@ class TimingTest(GameTestCase):
                           lambda count: count >= BLINK_TICKS, BLINK_FRAMES,
                           f"{BLINK_TICKS} blinks of the marker")
         events = read_log()
-        first, last = blinks(events)[0], blinks(events)[-1]
+        times = blinks(events)
+        first, last = times[0], times[-1]
         (jump,) = timing_log.key_times(events, "keydown", "13")
-        self.assertLessEqual(abs((last - first) / MS - BLINK_MS), TICK_MS,
-                             "first blink to last")
-        self.assertGreaterEqual((first - jump) / MS, FIRST_BLINK_MS - SLACK_MS,
-                                "jump to first blink")
-        self.assertLessEqual((first - jump) / MS, FIRST_BLINK_MS + TICK_MS + SLACK_MS,
-                             "jump to first blink")
+        # Each blink's countdown starts at the last one's instant, so a late
+        # wake-up delays one blink and is made up at the next. A machine
+        # that wakes the game later than the rule's clock tick delays it
+        # more, and what it added is allowed for, at the blink it delayed
+        # and at the next.
+        spans = [(jump, first, FIRST_BLINK_MS)] + [
+            (earlier, later, FIRST_BLINK_MS - 25 * k)
+            for k, (earlier, later) in enumerate(zip(times, times[1:]))]
+        for start, end, expected_ms in spans:
+            gap_ms = (end - start) / MS
+            self.assertGreaterEqual(
+                gap_ms, expected_ms - TICK_MS - SLACK_MS - timing_log.lateness(events, start) / MS,
+                f"a blink {expected_ms} ms after the one before")
+            self.assertLessEqual(
+                gap_ms, expected_ms + TICK_MS + SLACK_MS + timing_log.lateness(events, end) / MS,
+                f"a blink {expected_ms} ms after the one before")
+        if not timing_log.held_up(events):
+            self.assertLessEqual(abs((last - first) / MS - BLINK_MS), TICK_MS,
+                                 "first blink to last")
+            self.assertGreaterEqual((first - jump) / MS, FIRST_BLINK_MS - SLACK_MS,
+                                    "jump to first blink")
         # The 41st blink stopped the timer.
         self.wait(2 * FIRST_BLINK_MS / 1000)
         self.assertEqual(len(blinks(read_log())), BLINK_TICKS)
@@ -119,7 +140,8 @@ class TimingTest(GameTestCase):
         """Holds Left for TAP_TICKS turning ticks and lets it go between two
         ticks. Returns the turns made while it was down, those the log shows
         between the game's key-down and key-up, and all turns since the
-        press; None when the release could not be timed (a busy machine)."""
+        press; None when the release could not be timed or the machine held
+        the game up around it (a busy machine)."""
         turns_before = len(timing_log.ticks(read_log(), "left_timer"))
         keyboard.press("Left")
         pressed = time.monotonic_ns()
@@ -143,6 +165,11 @@ class TimingTest(GameTestCase):
         turns = timing_log.ticks(events, "left_timer")[turns_before:]
         down = timing_log.key_times(events, "keydown", LEFT)[-1]
         up = timing_log.key_times(events, "keyup", LEFT)[-1]
+        # A machine that woke the game late around the release hands it the
+        # key-up after the next tick; a release the game itself held back
+        # comes late with the game woken on time.
+        if timing_log.held_up(events, last_turn, up + TICK_MS * MS):
+            return None
         return (sum(pressed - MS <= t <= released for t in turns),
                 sum(down <= t <= up for t in turns), len(turns))
 

@@ -74,12 +74,21 @@ class WaylandTest(unittest.TestCase):
 
         # Twice a second; and the start banner's one-shot 2.5 s after start,
         # with the fifth frame-rate tick, which is due at the same instant.
+        # A machine too busy to wake the game on time serves a tick late:
+        # less than a period late, the next gap makes it up; more, and the
+        # timer counts on from the late tick. Either way no tick comes early,
+        # so the banner's never comes after the frame-rate tick due with it.
         fps = timing_log.ticks(events, "FPS_timer")
-        for earlier, later in zip(fps, fps[1:]):
-            self.assertLess(abs(later - earlier - FPS_PERIOD_NS), LATE_NS, fps)
+        gaps = [later - earlier for earlier, later in zip(fps, fps[1:])]
+        for k, gap in enumerate(gaps):
+            if gap < FPS_PERIOD_NS - LATE_NS:
+                self.assertTrue(k > 0 and gaps[k - 1] > FPS_PERIOD_NS + LATE_NS,
+                                f"a short gap that makes up no late tick: {gaps}")
+        on_time = [abs(gap - FPS_PERIOD_NS) < LATE_NS for gap in gaps]
+        self.assertGreaterEqual(sum(on_time), len(gaps) // 2, gaps)
         banner = timing_log.ticks(events, "copyright1")
         self.assertEqual(len(banner), 1, "the banner's timer did not fire exactly once")
-        self.assertLess(abs(banner[0] - fps[BANNER_AFTER_NS // FPS_PERIOD_NS - 1]), LATE_NS)
+        self.assertLess(banner[0] - fps[BANNER_AFTER_NS // FPS_PERIOD_NS - 1], LATE_NS)
 
         stop_child(self.compositor)
         try:

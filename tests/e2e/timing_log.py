@@ -5,6 +5,7 @@ receives, one line each, as `<monotonic ns> tick <timer name>`,
 (platform/qt/timing_reports.h). The times are on the clock of
 time.monotonic_ns()."""
 
+import bisect
 from collections import namedtuple
 
 Event = namedtuple("Event", "ns kind what")
@@ -62,3 +63,31 @@ class TickCounter:
         marker = b" tick " + self._timer.encode() + b"\n"
         self._count += sum(line.endswith(marker) for line in complete.splitlines(keepends=True))
         return self._count
+
+
+FRAME_TIMER = "Update_craft_timer"
+FRAME_PERIOD_NS = 15_625_000
+
+
+def lateness(events, at_ns):
+    """How late a busy machine woke the game for the tick logged at `at_ns`,
+    beyond the clock tick the timing rule allows: the frame timer is due at
+    every wake-up, so the wake-up's gap from the one before, less a clock
+    tick, is what the machine added. Timing checks on the real clock allow
+    for it; the game's rules are what they judge, not the machine."""
+    frames = ticks(events, FRAME_TIMER)
+    # The frame tick of the same wake-up is the last one logged before the
+    # tick or within a millisecond after it.
+    index = bisect.bisect_right(frames, at_ns + 1_000_000) - 1
+    if index < 1:
+        return 0
+    return max(frames[index] - frames[index - 1] - FRAME_PERIOD_NS, 0)
+
+
+def held_up(events, start_ns=0, end_ns=None, late_ns=4_000_000):
+    """Whether a busy machine woke the game later than `late_ns` beyond a
+    clock tick between `start_ns` and `end_ns` (anywhere, by default)."""
+    frames = ticks(events, FRAME_TIMER)
+    return any(later - earlier > FRAME_PERIOD_NS + late_ns
+               for earlier, later in zip(frames, frames[1:])
+               if later > start_ns and (end_ns is None or earlier < end_ns))
