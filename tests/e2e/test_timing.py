@@ -165,10 +165,11 @@ class TimingTest(GameTestCase):
         turns = timing_log.ticks(events, "left_timer")[turns_before:]
         down = timing_log.key_times(events, "keydown", LEFT)[-1]
         up = timing_log.key_times(events, "keyup", LEFT)[-1]
-        # A machine that woke the game late around the release hands it the
-        # key-up after the next tick; a release the game itself held back
-        # comes late with the game woken on time.
-        if timing_log.held_up(events, last_turn, up + TICK_MS * MS):
+        # A machine that woke the game late while Left was down makes the
+        # next tick come early (it is due where it was), or hands the game
+        # the key-up after it; a release the game itself held back comes
+        # late with the game woken on time.
+        if timing_log.held_up(events, pressed, up + TICK_MS * MS):
             return None
         return (sum(pressed - MS <= t <= released for t in turns),
                 sum(down <= t <= up for t in turns), len(turns))
