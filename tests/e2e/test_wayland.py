@@ -81,9 +81,9 @@ class WaylandTest(unittest.TestCase):
         fps = timing_log.ticks(events, "FPS_timer")
         gaps = [later - earlier for earlier, later in zip(fps, fps[1:])]
         for k, gap in enumerate(gaps):
-            if gap < FPS_PERIOD_NS - LATE_NS:
-                self.assertTrue(k > 0 and gaps[k - 1] > FPS_PERIOD_NS + LATE_NS,
-                                f"a short gap that makes up no late tick: {gaps}")
+            made_up = max(gaps[k - 1] - FPS_PERIOD_NS, 0) if k > 0 else 0
+            self.assertGreater(gap + made_up, FPS_PERIOD_NS - LATE_NS,
+                               f"a short gap that makes up no late tick: {gaps}")
         on_time = [abs(gap - FPS_PERIOD_NS) < LATE_NS for gap in gaps]
         self.assertGreaterEqual(sum(on_time), len(gaps) // 2, gaps)
         banner = timing_log.ticks(events, "copyright1")
