@@ -68,7 +68,7 @@ lintian --fail-on error,warning "$deb"
 unpacked="$root/build/package/unpacked"
 rm -rf "$unpacked"
 dpkg-deb -x "$deb" "$unpacked"
-application_id=io.github.voidrift.VoidriftII
+application_id="$(sed -nE 's/^set\(VOIDRIFT_APPLICATION_ID ([^ )]+)\)$/\1/p' CMakeLists.txt)"
 # desktop-file-validate reports warnings on its output with a status of 0.
 entry_problems="$(desktop-file-validate "$unpacked/usr/share/applications/$application_id.desktop")"
 if [ -n "$entry_problems" ]; then

@@ -10,7 +10,7 @@ void present_as_desktop_application() {
     // The icons are built into the program, so a game run from its build
     // tree or an unpacked package shows its icon as the installed one does.
     QIcon icon;
-    for (const int size : {48, 64, 128, 256}) {
+    for (const int size : {VOIDRIFT_ICON_SIZES}) {
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     }
     QApplication::setWindowIcon(icon);

@@ -10,6 +10,6 @@ namespace app {
 // outline file missing there is copied in from `shipped_data_dir`; a file the
 // player already has, edited or not, is left as it is.
 // Returns what went wrong, naming the path and the reason, or an empty text.
-QString play_in_player_data_dir(const QString& shipped_data_dir);
+[[nodiscard]] QString play_in_player_data_dir(const QString& shipped_data_dir);
 
 } // namespace app

@@ -21,12 +21,15 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/form.h"
 #include "platform/qt/timing_reports.h"
 
 namespace {
 
-constexpr int kClientWidth = 679;  // 10185 twips
-constexpr int kClientHeight = 485; // 7275 twips
+constexpr int kClientWidth =
+    static_cast<int>(platform::Form::kDesignClientWidthTwips) / platform::Form::kTwipsPerPixel;
+constexpr int kClientHeight =
+    static_cast<int>(platform::Form::kDesignClientHeightTwips) / platform::Form::kTwipsPerPixel;
 constexpr std::chrono::nanoseconds kTickPeriod{15'625'000};
 constexpr std::chrono::nanoseconds kCaptionPeriod{500'000'000};
 

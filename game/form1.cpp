@@ -5,7 +5,8 @@
 namespace game {
 
 Form1::Form1(std::uint64_t seed, maths::Random::Clock clock)
-    : world_(seed, std::move(clock)),
+    : Form(std::vector<std::string>(kTimerOrder.begin(), kTimerOrder.end())),
+      world_(seed, std::move(clock)),
       steering_(scheduler(), world_),
       actual_fire_timer_(scheduler(), "actual_fire_timer", 1, false),
       fire_timer_(scheduler(), "fire_timer", 400, false),

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/hyperspace.h"
@@ -15,6 +17,19 @@
 #include "world/world.h"
 
 namespace game {
+
+// Timers due at the same instant fire in this order, as a fixed-tick game
+// runs its tickers: input first, then the world, then the rest. The key-driven
+// timers (turning, thrust, then the fire gate) come before the frame tick, so
+// a key's effect shows in the frame drawn at that very instant rather than a
+// frame later. A timer added to the game goes into this list, or its creation
+// fails.
+inline constexpr std::array<std::string_view, 13> kTimerOrder{
+    "left_timer",          "right_timer",       "Forward_timer",
+    "back_timer",          "actual_fire_timer", "fire_timer",
+    "Update_craft_timer",  "FPS_timer",         "draw_particles_timer",
+    "Hyperspace_recharge", "Flash_timer",       "Flash_hyper_indicator",
+    "copyright1"};
 
 // The game window: it owns the world and the controls, composes the parts of
 // the game that act on them, and ties their handlers to the form's events.
@@ -90,13 +105,6 @@ private:
     platform::LineArray Vertex_{1, false};
     hud::PointsDisplay display_;
 
-    // Timers are created in the order of the members below, the subsystems'
-    // timers with their subsystem, and timers due at the same instant fire in
-    // that order: the key-driven ones first (turning, thrust, then the fire
-    // gate), then the frame tick, then the rest. A game reads its input, then
-    // moves, then draws, so a key's effect shows in the frame drawn at that
-    // very instant rather than a frame later. Keep this order when adding a
-    // timer or a part that owns one.
     controls::Steering steering_;
     platform::Timer actual_fire_timer_;
     platform::Timer fire_timer_;

@@ -32,6 +32,6 @@ struct OutlineParse {
 // tabs and line breaks around numbers and records are skipped; numbers after
 // the fourth are ignored. Stops at the first record that is not at least four
 // whole numbers in -32768..32767, or at text left after the last ":".
-OutlineParse parse_outline(std::string_view text);
+[[nodiscard]] OutlineParse parse_outline(std::string_view text);
 
 } // namespace game

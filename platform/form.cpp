@@ -1,8 +1,10 @@
 #include "platform/form.h"
 
+#include <utility>
+
 namespace platform {
 
-Form::Form() = default;
+Form::Form(std::vector<std::string> timer_order) : scheduler_(std::move(timer_order)) {}
 
 void Form::set_recorder(journal::Recorder* recorder) {
     recorder_ = recorder;

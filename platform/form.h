@@ -41,8 +41,13 @@ public:
     // Size of a dot plotted with PSet, in pixels.
     static constexpr int kDrawWidthPixels = 3;
     static constexpr int kTwipsPerPixel = 15;
+    // The client area the form is designed with, and every window opens at.
+    static constexpr float kDesignClientWidthTwips = 10185;
+    static constexpr float kDesignClientHeightTwips = 7275;
 
-    Form();
+    // `timer_order` names every timer of the form, in the order they fire
+    // when due at the same instant (see Scheduler).
+    explicit Form(std::vector<std::string> timer_order);
     virtual ~Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -76,7 +81,7 @@ public:
     // Shows a modal message box with an OK button; returns when it is closed.
     void message_box(const std::string& text);
     // Reads a whole text file, from the disk or, in a replay, from the demo.
-    TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
+    [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
     // Set by a replay: where the game's file reads are answered from.
     std::function<TextFileRead(const std::string& name, std::uintmax_t limit)> file_source;
 

@@ -39,13 +39,13 @@ public:
     // Performs a recorded input entry at its recorded instant. Returns empty
     // text, or what makes the entry impossible on this form (a control that
     // is not there or of another kind, a selection outside the text).
-    std::string replay(const journal::Entry& entry);
+    [[nodiscard]] std::string replay(const journal::Entry& entry);
 
 private:
     void deliver_entry(journal::Entry entry, bool from_demo);
     void perform(const journal::Entry& entry);
     int index_of(const Control& control) const;
-    std::string check(const journal::Entry& entry) const;
+    [[nodiscard]] std::string check(const journal::Entry& entry) const;
 
     Form& form_;
     Deliver deliver_;

@@ -1,6 +1,7 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/journal/recorder.h"
@@ -8,8 +9,10 @@
 namespace platform {
 
 Timer::Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabled)
-    : scheduler_(scheduler), name_(std::move(name)), interval_ms_(interval_ms) {
-    scheduler_.timers_.push_back(this);
+    : scheduler_(scheduler),
+      name_(std::move(name)),
+      rank_(scheduler_.enrol(*this)),
+      interval_ms_(interval_ms) {
     set_enabled(enabled);
 }
 
@@ -42,6 +45,25 @@ void Timer::set_interval(int interval_ms) {
     if (enabled_) {
         due_us_ = first_due_after(scheduler_.now_us_);
     }
+}
+
+Scheduler::Scheduler(std::vector<std::string> same_instant_order)
+    : same_instant_order_(std::move(same_instant_order)) {}
+
+std::size_t Scheduler::enrol(Timer& timer) {
+    const auto listed =
+        std::find(same_instant_order_.begin(), same_instant_order_.end(), timer.name());
+    if (listed == same_instant_order_.end()) {
+        throw std::logic_error("timer " + timer.name() +
+                               " is missing from the order of timers due at the same instant");
+    }
+    for (const Timer* other : timers_) {
+        if (other->name() == timer.name()) {
+            throw std::logic_error("a second timer is named " + timer.name());
+        }
+    }
+    timers_.push_back(&timer);
+    return static_cast<std::size_t>(listed - same_instant_order_.begin());
 }
 
 Microseconds Scheduler::next_due_us() const {
@@ -84,8 +106,7 @@ Timer* Scheduler::next_served(Microseconds wake, Microseconds& instant) const {
         // gets happens at the wake-up.
         const bool stalled = timer->due_us_ + timer->period_us() <= wake;
         const Microseconds at = stalled ? wake : timer->due_us_;
-        // Strictly earlier only: at a shared instant the first created wins.
-        if (served == nullptr || at < instant) {
+        if (served == nullptr || at < instant || (at == instant && timer->rank_ < served->rank_)) {
             served = timer;
             instant = at;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,8 @@ class Scheduler;
 class Timer {
 public:
     // `name` is the control's name, as the timing log and tests report it.
+    // It must be in the scheduler's same-instant order, and no other timer of
+    // that scheduler may bear it: otherwise this throws std::logic_error.
     Timer(Scheduler& scheduler, std::string name, int interval_ms, bool enabled);
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -58,6 +61,8 @@ private:
 
     Scheduler& scheduler_;
     std::string name_;
+    // Its place in the scheduler's same-instant order.
+    std::size_t rank_;
     int interval_ms_;
     bool enabled_ = false;
     Microseconds due_us_ = 0;
@@ -81,7 +86,7 @@ enum class WakePolicy {
 // in one wake-up, to save wake-ups, but what the handlers do is exactly what
 // a wake-up at every due instant would have them do.
 //  - Timers served in one wake-up fire in the order of their due instants;
-//    creation order only decides between timers due at the same instant.
+//    timers due at the same instant fire in the same-instant order.
 //  - Inside a tick, `now_us()` is that tick's due instant, so a countdown
 //    restarted in a handler (by writing the interval or enabling a timer)
 //    counts from the due instant, not from the late wake-up. A timer that so
@@ -94,6 +99,14 @@ enum class WakePolicy {
 // long-run rate of any timer.
 class Scheduler {
 public:
+    // `same_instant_order` names every timer this scheduler serves, in the
+    // order they fire when due at the same instant. Written once as a list,
+    // it is the order of a fixed-tick game's tickers; a timer missing from it
+    // is refused when it is created, rather than slotted in somewhere.
+    explicit Scheduler(std::vector<std::string> same_instant_order);
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
     Microseconds now_us() const { return now_us_; }
 
     // Every timer of the form, in creation order.
@@ -133,7 +146,10 @@ private:
     // The timer the wake-up at `wake` serves next, and the instant its tick
     // happens at; nullptr when none is left due.
     Timer* next_served(Microseconds wake, Microseconds& instant) const;
+    // Registers a new timer and returns its place in the same-instant order.
+    std::size_t enrol(Timer& timer);
 
+    std::vector<std::string> same_instant_order_;
     std::vector<Timer*> timers_;
     Microseconds now_us_ = 0;
     bool dispatching_ = false;

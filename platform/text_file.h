@@ -19,7 +19,7 @@ struct TextFileRead {
 // Opens `name`, takes its length and reads it whole only when it is shorter
 // than `limit` bytes. Only a regular file has a length to take: anything
 // else (a directory, a pipe) is reported as not opened.
-TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
+[[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
 
 // A text file created (or replaced) for writing lines ended by CR LF. Each
 // line goes straight to the system, so it is on disk at once although the
@@ -32,9 +32,9 @@ public:
     ~TextStream();
 
     // Empty when the file was created; otherwise the system's reason.
-    std::string create(const std::string& name);
+    [[nodiscard]] std::string create(const std::string& name);
     // Empty when the whole line was written; otherwise the reason.
-    std::string write_line(const std::string& text);
+    [[nodiscard]] std::string write_line(const std::string& text);
     void close();
 
 private:

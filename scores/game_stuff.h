@@ -24,7 +24,7 @@ public:
     // Adds the entry and rewrites the score file whole as one line of
     // "name,score:" pairs ended by CR LF. Returns a message for the player
     // when the file could not be written, or empty text when it was.
-    std::string save_high_score(const std::string& name, std::int16_t points);
+    [[nodiscard]] std::string save_high_score(const std::string& name, std::int16_t points);
 
     // A replay keeps the list but leaves the player's score file alone.
     void keep_off_disk() { writes_file_ = false; }

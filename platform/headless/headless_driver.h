@@ -18,16 +18,13 @@ public:
     static constexpr float kBorderWidthTwips = 120;   // both sides together
     static constexpr float kCaptionHeightTwips = 450; // caption and both edges
 
-    // The client area the form is designed with.
-    static constexpr float kClientWidthTwips = 10185;
-    static constexpr float kClientHeightTwips = 7275;
-
     // `wake_policy` says how the virtual clock serves the timers: at every
     // due instant, or in the wake-ups the real window's clock makes.
     explicit HeadlessDriver(Form& form, WakePolicy wake_policy = WakePolicy::every_due_instant);
 
     // Sizes the window and runs the form's Load and first Resize events.
-    void start(float client_width = kClientWidthTwips, float client_height = kClientHeightTwips);
+    void start(float client_width = Form::kDesignClientWidthTwips,
+               float client_height = Form::kDesignClientHeightTwips);
 
     Form& form() { return form_; }
 

@@ -10,7 +10,7 @@ std::string header_line() {
 }
 
 // Why the first line is not this format's header.
-std::string header_problem(std::string_view line) {
+[[nodiscard]] std::string header_problem(std::string_view line) {
     const std::string name_and_blank = std::string(kFormatName) + " ";
     if (line.substr(0, name_and_blank.size()) == name_and_blank) {
         return "version " + std::string(line.substr(name_and_blank.size(), 20)) +

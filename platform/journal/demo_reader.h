@@ -31,9 +31,9 @@ struct DemoRead {
 inline constexpr std::uintmax_t kLargestDemoBytes = std::uintmax_t{1} << 30U;
 
 // Reads the demo in `path`.
-DemoRead read_demo(const std::string& path);
+[[nodiscard]] DemoRead read_demo(const std::string& path);
 
 // Reads demo text; `name` is the file name the messages give.
-DemoRead parse_demo(std::string_view text, const std::string& name);
+[[nodiscard]] DemoRead parse_demo(std::string_view text, const std::string& name);
 
 } // namespace platform::journal

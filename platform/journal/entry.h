@@ -65,7 +65,7 @@ struct ParsedEntry {
 };
 
 // Reads one line (without its line break) back into an entry.
-ParsedEntry parse_entry(const std::string& line);
+[[nodiscard]] ParsedEntry parse_entry(const std::string& line);
 
 // The largest instant a demo may hold: a century of play, far from the
 // point where the scheduler's sums would overflow.

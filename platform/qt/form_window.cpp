@@ -65,7 +65,7 @@ void FormWindow::start() {
     log_timer_ticks(form_.scheduler());
     sync();
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
-    resize(to_pixels(kClientWidthTwips), to_pixels(kClientHeightTwips));
+    resize(to_pixels(Form::kDesignClientWidthTwips), to_pixels(Form::kDesignClientHeightTwips));
     move(screen()->availableGeometry().center() - rect().center());
     show();
     if (mode_ == Mode::Play) {

@@ -28,10 +28,6 @@ namespace platform::qt {
 // updates only what changed, so a still picture costs next to nothing.
 class FormWindow : public QWidget {
 public:
-    // The client area the form is designed with.
-    static constexpr float kClientWidthTwips = 10185;
-    static constexpr float kClientHeightTwips = 7275;
-
     // Play: the player's input and the real clock drive the form. Playback:
     // a demo drives it (see DemoPlayback); the window shows the form at the
     // recorded sizes and neither its clock nor its own size reach the form.

@@ -6,7 +6,7 @@
 
 namespace test {
 
-SampleForm::SampleForm() : ticker(scheduler(), "ticker", 1, false) {
+SampleForm::SampleForm() : Form({"ticker"}), ticker(scheduler(), "ticker", 1, false) {
     Caption = "Sample";
     name_frame.Left = 1500;
     name_frame.Top = 750;

@@ -91,8 +91,7 @@ ClientSize RandomPlayer::any_size() {
 
 ClientSize RandomPlayer::opening_size() {
     if (chance(0.75)) {
-        return {platform::HeadlessDriver::kClientWidthTwips,
-                platform::HeadlessDriver::kClientHeightTwips};
+        return {platform::Form::kDesignClientWidthTwips, platform::Form::kDesignClientHeightTwips};
     }
     return any_size();
 }

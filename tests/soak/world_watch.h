@@ -17,17 +17,17 @@ public:
     WorldWatch& operator=(const WorldWatch&) = delete;
 
     // Call after every event. Returns the first broken rule, or empty text.
-    std::string check();
+    [[nodiscard]] std::string check();
 
     long long frame_ticks() const { return frame_ticks_; }
 
 private:
     void after_tick(bool moved, bool was_over);
-    std::string check_particles() const;
-    std::string check_objects() const;
-    std::string check_outlines() const;
-    std::string check_counters() const;
-    std::string check_score_file() const;
+    [[nodiscard]] std::string check_particles() const;
+    [[nodiscard]] std::string check_objects() const;
+    [[nodiscard]] std::string check_outlines() const;
+    [[nodiscard]] std::string check_counters() const;
+    [[nodiscard]] std::string check_score_file() const;
 
     game::Form1& form_;
     // Positions are wrapped against the window size of the last frame tick

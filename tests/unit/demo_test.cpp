@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/journal/demo_recorder.h"
 #include "tests/unit/test_game.h"
+#include "tests/unit/wake_policy_printer.h"
 
 namespace {
 
@@ -172,6 +174,10 @@ struct BadDemo {
     int status;
 };
 
+void PrintTo(const BadDemo& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // The head of a good demo: header, seed and sizes.
 const std::string kHead = "voidrift-demo 1\nseed 1\nsize 0 10185 7275 10305 7725\n";
 
@@ -222,6 +228,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 using platform::journal::Entry;
 using platform::journal::Kind;
+
+} // namespace
+
+namespace platform::journal {
+// An entry is shown as its line in a demo.
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << format_entry(entry);
+}
+} // namespace platform::journal
+
+namespace {
 
 class DemoEntries : public ::testing::TestWithParam<Entry> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/form.h"
@@ -72,6 +73,10 @@ struct MuzzleCase {
     int vx;
     int vy;
 };
+
+void PrintTo(const MuzzleCase& c, std::ostream* out) {
+    *out << "heading " << c.angle << " degrees";
+}
 
 class MuzzleVelocity : public ::testing::TestWithParam<MuzzleCase> {};
 

@@ -14,8 +14,8 @@ namespace {
 
 constexpr float kBorder = platform::HeadlessDriver::kBorderWidthTwips;
 constexpr float kCaption = platform::HeadlessDriver::kCaptionHeightTwips;
-constexpr float kClientWidth = platform::HeadlessDriver::kClientWidthTwips;
-constexpr float kClientHeight = platform::HeadlessDriver::kClientHeightTwips;
+constexpr float kClientWidth = platform::Form::kDesignClientWidthTwips;
+constexpr float kClientHeight = platform::Form::kDesignClientHeightTwips;
 // Half the default outer size, 10305 x 7725, rounded half to even.
 constexpr int kCentreX = 5152;
 constexpr int kCentreY = 3862;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "scores/game_stuff.h"
 #include "tests/unit/test_game.h"
@@ -17,6 +18,10 @@ struct SaveCase {
     std::int16_t points;
     const char* file;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScoreFile : public ::testing::TestWithParam<SaveCase> {};
 
@@ -41,14 +46,14 @@ TEST(ScoreFile, ReplacesAFileLeftByAnEarlierRun) {
     test::ScratchDirectory directory;
     directory.write("highscores.txt", "Old,9998:\r\nsecond line of a long file\r\n");
     scores::Game_stuff game_stuff;
-    game_stuff.save_high_score("Ann", 150);
+    ASSERT_EQ(game_stuff.save_high_score("Ann", 150), "");
     EXPECT_EQ(directory.read("highscores.txt"), "Ann,150:\r\n");
 }
 
 TEST(ScoreFile, SecondSaveOfARunWritesBothEntries) {
     test::ScratchDirectory directory;
     scores::Game_stuff game_stuff;
-    game_stuff.save_high_score("Ann", 150);
+    ASSERT_EQ(game_stuff.save_high_score("Ann", 150), "");
     EXPECT_EQ(game_stuff.save_high_score("Bob", 20), "");
     EXPECT_EQ(directory.read("highscores.txt"), "Ann,150:Bob,20:\r\n");
     EXPECT_EQ(game_stuff.score_count(), 2);
@@ -71,6 +76,10 @@ struct BlockCase {
     std::function<bool(const test::ScratchDirectory&)> block;
     int reason;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnwritableScoreFile : public ::testing::TestWithParam<BlockCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -157,6 +158,13 @@ TEST_P(OutlineFile, ProblemsAreNamedOnceAndStartUpGoesOn) {
                 << "\"" << part << "\" not in \"" << messages[0] << "\"";
         }
     }
+    // Whatever bytes the file holds, no control character reaches a message
+    // for a terminal or a message box to act on.
+    for (const std::string& message : messages) {
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](unsigned char c) {
+            return c < 0x20 || c == 0x7f;
+        })) << message;
+    }
 
     const bool ship_file = std::string(file_case.file) == "ship.txt";
     const int ship_segments = ship_file ? file_case.segments : kShipSegments;
@@ -274,6 +282,12 @@ INSTANTIATE_TEST_SUITE_P(
                  FileSetup::kContent,
                  kBadSecondRecord,
                  {"asteroid.txt", "record 2"},
+                 1},
+        FileCase{"ShipBadRecordWithControlBytes",
+                 "ship.txt",
+                 FileSetup::kContent,
+                 "0,200,140,150:\r\n1,\x1b[2J2,\r3,4\x7f:\r\n",
+                 {"ship.txt", "record 2"},
                  1}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 

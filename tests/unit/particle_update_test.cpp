@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/unit/seven_segment_reading.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/world_setup.h"
@@ -83,6 +85,10 @@ struct WrapCase {
     float prev_x, prev_y;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ParticleWrap : public ParticleUpdate, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(ParticleWrap, JumpsToTheFarEdgeRememberingWhereItWasBeforeTheJump) {
@@ -149,6 +155,10 @@ struct SecondShotCase {
     std::uint8_t size_flag;
 };
 
+void PrintTo(const SecondShotCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TwoShotsInOneRock : public ParticleUpdate,
                           public ::testing::WithParamInterface<SecondShotCase> {};
 
@@ -209,6 +219,10 @@ struct DistanceCase {
     bool hits;
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* out) {
+    *out << "dx " << c.dx << " dy " << c.dy;
+}
+
 class HitDistance : public ParticleUpdate, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(HitDistance, HitsOnlyStrictlyInsideTheRadius) {
@@ -233,6 +247,10 @@ struct OriginCase {
     int x, y, vx, vy;
     bool hits;
 };
+
+void PrintTo(const OriginCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OriginParticle : public ParticleUpdate, public ::testing::WithParamInterface<OriginCase> {};
 

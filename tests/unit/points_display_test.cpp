@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -176,6 +177,10 @@ struct ReadoutCase {
     std::vector<std::pair<int, int>> shown; // points and lives, in order
     const char* reads;
 };
+
+void PrintTo(const ReadoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Readout : public PointsDisplay, public ::testing::WithParamInterface<ReadoutCase> {};
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "tests/unit/test_game.h"
@@ -132,6 +133,10 @@ struct WindowSize {
     float client_width;
     float client_height;
 };
+
+void PrintTo(const WindowSize& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RockRespawn : public ::testing::TestWithParam<WindowSize> {};
 

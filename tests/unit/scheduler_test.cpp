@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ class TimerRate : public testing::TestWithParam<RateCase> {};
 // The game's speeds were tuned for a timer that never ticks faster than
 // 64 Hz; anything slower runs at its exact interval.
 TEST_P(TimerRate, TicksPerVirtualSecond) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", GetParam().interval_ms, true);
     int ticks = 0;
     timer.on_tick = [&] { ++ticks; };
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Scheduler, TimerRate,
                          });
 
 TEST(Scheduler, TicksFallOnExactMicrosecondMultiplesWithoutDrift) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"fast", "odd"}};
     Timer fast(scheduler, "fast", 1, true);
     Timer odd(scheduler, "odd", 16, true);
     TickLog fast_log(scheduler, fast);
@@ -85,7 +86,7 @@ TEST(Scheduler, TimersShorterThanTheClockTickShareIt) {
         {15'625, 1, 31'250}, {20'000, 15, 46'875}, {20'000, 16, 36'000}, {100'000, 40, 140'000},
     };
     for (const Start& start : starts) {
-        Scheduler scheduler;
+        Scheduler scheduler{{"timer"}};
         Timer timer(scheduler, "timer", start.interval_ms, false);
         TickLog log(scheduler, timer);
         scheduler.advance_to(start.enabled_at_us);
@@ -99,7 +100,7 @@ TEST(Scheduler, TimersShorterThanTheClockTickShareIt) {
 }
 
 TEST(Scheduler, EnablingARunningTimerKeepsItsSchedule) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.advance_to(30'000);
@@ -109,7 +110,7 @@ TEST(Scheduler, EnablingARunningTimerKeepsItsSchedule) {
 }
 
 TEST(Scheduler, EnablingAStoppedTimerStartsAFullPeriodFromNow) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, false);
     TickLog log(scheduler, timer);
     scheduler.advance_to(30'000);
@@ -123,7 +124,7 @@ TEST(Scheduler, EnablingAStoppedTimerStartsAFullPeriodFromNow) {
 }
 
 TEST(Scheduler, DisablingCancelsThePendingTick) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.advance_to(99'999);
@@ -134,7 +135,7 @@ TEST(Scheduler, DisablingCancelsThePendingTick) {
 }
 
 TEST(Scheduler, WritingTheIntervalRestartsTheCountdown) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.advance_to(60'000);
@@ -147,7 +148,7 @@ TEST(Scheduler, WritingTheIntervalRestartsTheCountdown) {
 }
 
 TEST(Scheduler, WritingTheIntervalOfAStoppedTimerLeavesItStopped) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, false);
     TickLog log(scheduler, timer);
     timer.set_interval(40);
@@ -161,7 +162,7 @@ TEST(Scheduler, WritingTheIntervalOfAStoppedTimerLeavesItStopped) {
 // The landing marker's blink shortens its own interval at every tick: each
 // new interval is the delay to the very next tick.
 TEST(Scheduler, IntervalWrittenInsideItsOwnTickSetsTheDelayToTheNextTick) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 1000, true);
     std::vector<Microseconds> at_us;
     int next_interval_ms = 1000;
@@ -179,7 +180,7 @@ TEST(Scheduler, IntervalWrittenInsideItsOwnTickSetsTheDelayToTheNextTick) {
 }
 
 TEST(Scheduler, TimerDisablingItselfInItsTickFiresOnce) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 400, true);
     int ticks = 0;
     timer.on_tick = [&] {
@@ -190,8 +191,10 @@ TEST(Scheduler, TimerDisablingItselfInItsTickFiresOnce) {
     EXPECT_EQ(ticks, 1);
 }
 
-TEST(Scheduler, TimersDueAtTheSameInstantFireInCreationOrder) {
-    Scheduler scheduler;
+// Timers due together fire in the order the scheduler was given, whatever
+// order they were created or enabled in.
+TEST(Scheduler, TimersDueAtTheSameInstantFireInTheGivenOrder) {
+    Scheduler scheduler{{"second", "first", "third"}};
     Timer first(scheduler, "first", 50, false);
     Timer second(scheduler, "second", 200, true);
     Timer third(scheduler, "third", 100, true);
@@ -199,16 +202,26 @@ TEST(Scheduler, TimersDueAtTheSameInstantFireInCreationOrder) {
     first.on_tick = [&] { order.push_back("first@" + std::to_string(scheduler.now_us())); };
     second.on_tick = [&] { order.push_back("second@" + std::to_string(scheduler.now_us())); };
     third.on_tick = [&] { order.push_back("third@" + std::to_string(scheduler.now_us())); };
-    // Enabled last but created first: due at 200 ms with the others.
+    // Enabled last: due at 200 ms with the others.
     scheduler.advance_to(150'000);
     first.set_enabled(true);
     scheduler.advance_to(200'000);
-    EXPECT_EQ(order, (std::vector<std::string>{"third@100000", "first@200000", "second@200000",
+    EXPECT_EQ(order, (std::vector<std::string>{"third@100000", "second@200000", "first@200000",
                                                "third@200000"}));
 }
 
+// A timer with no place in the order, or with the name of another, would
+// fire at a shared instant in some order nobody chose: it is refused.
+TEST(Scheduler, RefusesATimerMissingFromTheOrderOrNamedTwice) {
+    Scheduler scheduler{{"listed"}};
+    EXPECT_THROW(Timer(scheduler, "unlisted", 100, true), std::logic_error);
+    Timer listed(scheduler, "listed", 100, true);
+    EXPECT_THROW(Timer(scheduler, "listed", 100, true), std::logic_error);
+    EXPECT_EQ(scheduler.timers(), (std::vector<Timer*>{&listed}));
+}
+
 TEST(Scheduler, TimerStoppedByAnEarlierHandlerAtTheSameInstantDoesNotFire) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"stopper", "stopped"}};
     Timer stopper(scheduler, "stopper", 100, true);
     Timer stopped(scheduler, "stopped", 100, true);
     int stopped_ticks = 0;
@@ -219,7 +232,7 @@ TEST(Scheduler, TimerStoppedByAnEarlierHandlerAtTheSameInstantDoesNotFire) {
 }
 
 TEST(Scheduler, HandlersNeverNest) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"outer", "other"}};
     Timer outer(scheduler, "outer", 100, true);
     Timer other(scheduler, "other", 1, true);
     int other_ticks = 0;
@@ -245,7 +258,7 @@ TEST(Scheduler, HandlersNeverNest) {
 // A window dragged for seconds must not be followed by a burst of the ticks
 // it missed: every late timer fires once and starts afresh from now.
 TEST(Scheduler, AfterAStallEachTimerFiresOnceAndIsRescheduledFromNow) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"frame", "particles", "caption"}};
     Timer frame(scheduler, "frame", 1, true);
     Timer particles(scheduler, "particles", 40, true);
     Timer caption(scheduler, "caption", 500, true);
@@ -270,7 +283,7 @@ TEST(Scheduler, AfterAStallEachTimerFiresOnceAndIsRescheduledFromNow) {
 // A real clock wakes for a 40 ms timer at the frame tick that follows it,
 // if that comes within a tick, and the timer keeps its 40 ms phase.
 TEST(Scheduler, ARealClockServesATimerWithTheClockTickJustAfterIt) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"frame", "particles"}};
     Timer frame(scheduler, "frame", 1, true);
     Timer particles(scheduler, "particles", 40, true);
     std::vector<Microseconds> particle_ticks;
@@ -300,7 +313,7 @@ TEST(Scheduler, ARealClockServesATimerWithTheClockTickJustAfterIt) {
 // happens, for its handler, at its due instant, and keeps the timer's phase,
 // so the frame rate does not sag below 64.
 TEST(Scheduler, ATickLateByLessThanAPeriodHappensAtItsDueInstant) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.fire_due(130'000);
@@ -312,7 +325,7 @@ TEST(Scheduler, ATickLateByLessThanAPeriodHappensAtItsDueInstant) {
 // Served exactly a period late, the tick that was due at the wake-up is a
 // missed one, not a second tick to run at once.
 TEST(Scheduler, ATickExactlyAPeriodLateFiresOnceAtTheWake) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.fire_due(200'000);
@@ -322,9 +335,9 @@ TEST(Scheduler, ATickExactlyAPeriodLateFiresOnceAtTheWake) {
 }
 
 // One wake-up serves the timers in the order their ticks were due, whatever
-// order they were made in; creation order only breaks a tie.
+// order they were made in; the given order only breaks a tie.
 TEST(Scheduler, OneWakeUpServesTimersInTheOrderOfTheirDueInstants) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"late", "early", "tied"}};
     Timer late(scheduler, "late", 30, true);
     Timer early(scheduler, "early", 20, true);
     Timer tied(scheduler, "tied", 30, true);
@@ -342,7 +355,7 @@ TEST(Scheduler, OneWakeUpServesTimersInTheOrderOfTheirDueInstants) {
 // after a rewritten interval, and a timer the handler enables, come when a
 // wake-up at every due instant would have them.
 TEST(Scheduler, ACountdownRestartedInALateTickCountsFromItsDueInstant) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"blink", "started"}};
     Timer blink(scheduler, "blink", 1000, true);
     Timer started(scheduler, "started", 300, false);
     TickLog started_log(scheduler, started);
@@ -361,7 +374,7 @@ TEST(Scheduler, ACountdownRestartedInALateTickCountsFromItsDueInstant) {
 // A timer that a handler enables comes due within the same wake-up: it fires
 // there, in its place among the others still due.
 TEST(Scheduler, ATimerEnabledEarlierInAWakeUpFiresInItWhenItComesDue) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"starter", "started", "last"}};
     Timer starter(scheduler, "starter", 100, true);
     Timer started(scheduler, "started", 16, false);
     Timer last(scheduler, "last", 120, true);
@@ -383,7 +396,7 @@ TEST(Scheduler, ATimerEnabledEarlierInAWakeUpFiresInItWhenItComesDue) {
 // box hook, say): the ticks due meanwhile wait for the handler to end and
 // then fire once each, as after a stall.
 TEST(Scheduler, ClockMovedInsideAHandlerFiresTheLateTicksOnceAfterIt) {
-    Scheduler scheduler;
+    Scheduler scheduler{{"timer"}};
     Timer timer(scheduler, "timer", 100, true);
     TickLog log(scheduler, timer);
     scheduler.dispatch([&] { scheduler.advance_to(1'050'000); });

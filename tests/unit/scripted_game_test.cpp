@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "tests/unit/seven_segment_reading.h"
 #include "tests/unit/test_game.h"
+#include "tests/unit/wake_policy_printer.h"
 
 namespace {
 

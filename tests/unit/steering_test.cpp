@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/form.h"
 #include "tests/unit/test_game.h"
@@ -40,6 +41,10 @@ struct ThrustCase {
     int dvx;
     int dvy;
 };
+
+void PrintTo(const ThrustCase& c, std::ostream* out) {
+    *out << "key " << c.key << " at " << c.angle << " degrees";
+}
 
 class ThrustDirection : public ::testing::TestWithParam<ThrustCase> {};
 
@@ -120,10 +125,15 @@ void move_turn_slider(test::TestGame& game, int value) {
 }
 
 struct SliderCase {
+    const char* name;
     int value;
     int interval_ms;
     int steps_in_a_second;
 };
+
+void PrintTo(const SliderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TurnSensitivity : public ::testing::TestWithParam<SliderCase> {};
 
@@ -139,9 +149,15 @@ TEST_P(TurnSensitivity, SetsBothTurnIntervalsToMaxMinusValuePlusOne) {
     EXPECT_FLOAT_EQ(game.craft().angle, 270.0f + 5.0f * GetParam().steps_in_a_second);
 }
 
+// A value from outside the slider's range, as a demo may hand it, is taken
+// as the nearest end.
 INSTANTIATE_TEST_SUITE_P(Positions, TurnSensitivity,
-                         ::testing::Values(SliderCase{100, 1, 64}, SliderCase{60, 41, 24},
-                                           SliderCase{1, 100, 10}));
+                         ::testing::Values(SliderCase{"Max", 100, 1, 64},
+                                           SliderCase{"Middle", 60, 41, 24},
+                                           SliderCase{"Min", 1, 100, 10},
+                                           SliderCase{"AboveMax", 250, 1, 64},
+                                           SliderCase{"BelowMin", -7, 100, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TurnSensitivity, UntilTheSliderMovesBothTurnTimersTickAtOneMillisecond) {
     test::TestGame game;
@@ -163,6 +179,10 @@ struct GameOverCase {
     float turn;
     int dvx;
 };
+
+void PrintTo(const GameOverCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SteeringAfterGameOver : public ::testing::TestWithParam<GameOverCase> {};
 
@@ -236,6 +256,10 @@ struct SaturationCase {
     std::int16_t start;
     std::int16_t end;
 };
+
+void PrintTo(const SaturationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EndlessThrust : public ::testing::TestWithParam<SaturationCase> {};
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/form1.h"
 #include "platform/form.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/world_setup.h"
@@ -11,19 +14,28 @@ namespace {
 
 using platform::kShortestPeriodUs;
 
-// Timers due at the same instant fire in creation order: the keys' timers,
-// then the frame tick, then everything else.
+// Timers due at the same instant fire in the game's listed order: the keys'
+// timers, then the frame tick, then everything else.
 TEST(TimerOrder, KeyDrivenTimersComeBeforeTheFrameTickThenTheRest) {
+    EXPECT_EQ(std::vector<std::string_view>(game::kTimerOrder.begin(), game::kTimerOrder.end()),
+              (std::vector<std::string_view>{
+                  "left_timer", "right_timer", "Forward_timer", "back_timer", "actual_fire_timer",
+                  "fire_timer", "Update_craft_timer", "FPS_timer", "draw_particles_timer",
+                  "Hyperspace_recharge", "Flash_timer", "Flash_hyper_indicator", "copyright1"}));
+}
+
+// A name left in the list after its timer went would hide a renamed timer's
+// place; every listed name is a timer the game has.
+TEST(TimerOrder, ListsExactlyTheGamesTimers) {
     test::TestGame game;
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     for (const platform::Timer* timer : game.form->scheduler().timers()) {
         names.push_back(timer->name());
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"left_timer", "right_timer", "Forward_timer", "back_timer",
-                                        "actual_fire_timer", "fire_timer", "Update_craft_timer",
-                                        "FPS_timer", "draw_particles_timer", "Hyperspace_recharge",
-                                        "Flash_timer", "Flash_hyper_indicator", "copyright1"}));
+    std::vector<std::string_view> listed(game::kTimerOrder.begin(), game::kTimerOrder.end());
+    std::sort(names.begin(), names.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(names, listed);
 }
 
 // The turning timer and the frame tick share the clock's tick: the frame
