@@ -244,8 +244,8 @@ Shortfall play_full_game(RecordedPlay& play) {
         }
     }
     play.fly(3000);
-    play.end_in_a_small_window(HeadlessDriver::kClientWidthTwips,
-                               HeadlessDriver::kClientHeightTwips);
+    play.end_in_a_small_window(platform::Form::kDesignClientWidthTwips,
+                               platform::Form::kDesignClientHeightTwips);
 
     const golden::PlayCount& count = play.count();
     Shortfall shortfall;
@@ -273,7 +273,8 @@ Shortfall play_lives_lost(RecordedPlay& play) {
         play.driver().resize(twips(last_life ? 320 : 160), twips(last_life ? 240 : 120));
         play.run_until([&] { return play.count().lives_lost > lives_lost || play.game_over(); },
                        kGameOverLimitMs);
-        play.driver().resize(HeadlessDriver::kClientWidthTwips, HeadlessDriver::kClientHeightTwips);
+        play.driver().resize(platform::Form::kDesignClientWidthTwips,
+                             platform::Form::kDesignClientHeightTwips);
         if (!play.game_over()) {
             play.driver().press(kEscape);
             play.run_ms(2000);
@@ -309,11 +310,11 @@ Shortfall play_large_window(RecordedPlay& play) {
 const std::vector<Course>& courses() {
     static const std::vector<Course> all = {
         {"full_game", "a whole game: shots, debris, jumps, the settings, resizes",
-         platform::WakePolicy::every_due_instant, HeadlessDriver::kClientWidthTwips,
-         HeadlessDriver::kClientHeightTwips, play_full_game},
+         platform::WakePolicy::every_due_instant, platform::Form::kDesignClientWidthTwips,
+         platform::Form::kDesignClientHeightTwips, play_full_game},
         {"lives_lost", "every life lost in turn, each loss shown paused",
-         platform::WakePolicy::every_due_instant, HeadlessDriver::kClientWidthTwips,
-         HeadlessDriver::kClientHeightTwips, play_lives_lost},
+         platform::WakePolicy::every_due_instant, platform::Form::kDesignClientWidthTwips,
+         platform::Form::kDesignClientHeightTwips, play_lives_lost},
         {"large_window", "a game in a 2100 x 1600 window, waking like the real clock",
          platform::WakePolicy::like_real_clock, twips(2100), twips(1600), play_large_window},
     };
