@@ -80,9 +80,10 @@ class WaylandTest(unittest.TestCase):
         # so the banner's never comes after the frame-rate tick due with it.
         fps = timing_log.ticks(events, "FPS_timer")
         gaps = [later - earlier for earlier, later in zip(fps, fps[1:])]
-        for k, gap in enumerate(gaps):
-            made_up = max(gaps[k - 1] - FPS_PERIOD_NS, 0) if k > 0 else 0
-            self.assertGreater(gap + made_up, FPS_PERIOD_NS - LATE_NS,
+        # (How late the first tick came is not known: start-up may be slow.)
+        for k in range(1, len(gaps)):
+            made_up = max(gaps[k - 1] - FPS_PERIOD_NS, 0)
+            self.assertGreater(gaps[k] + made_up, FPS_PERIOD_NS - LATE_NS,
                                f"a short gap that makes up no late tick: {gaps}")
         on_time = [abs(gap - FPS_PERIOD_NS) < LATE_NS for gap in gaps]
         self.assertGreaterEqual(sum(on_time), len(gaps) // 2, gaps)

@@ -69,19 +69,20 @@ FRAME_TIMER = "Update_craft_timer"
 FRAME_PERIOD_NS = 15_625_000
 
 
-def lateness(events, at_ns):
+def lateness(events, at_ns, window_ns=100_000_000):
     """How late a busy machine woke the game for the tick logged at `at_ns`,
-    beyond the clock tick the timing rule allows: the frame timer is due at
-    every wake-up, so the wake-up's gap from the one before, less a clock
-    tick, is what the machine added. Timing checks on the real clock allow
-    for it; the game's rules are what they judge, not the machine."""
+    beyond the clock tick the timing rule allows. The frame timer is due at
+    every wake-up and counts on from a late one, so each gap between frame
+    ticks longer than a clock tick is what the machine added; a run of late
+    wake-ups adds up, so the excess of every gap in the `window_ns` up to
+    the tick is counted. Timing checks on the real clock allow for it: they
+    judge the game's rules, not the machine."""
     frames = ticks(events, FRAME_TIMER)
     # The frame tick of the same wake-up is the last one logged before the
     # tick or within a millisecond after it.
-    index = bisect.bisect_right(frames, at_ns + 1_000_000) - 1
-    if index < 1:
-        return 0
-    return max(frames[index] - frames[index - 1] - FRAME_PERIOD_NS, 0)
+    end = bisect.bisect_right(frames, at_ns + 1_000_000)
+    start = max(bisect.bisect_left(frames, at_ns - window_ns), 1)
+    return sum(max(frames[k] - frames[k - 1] - FRAME_PERIOD_NS, 0) for k in range(start, end))
 
 
 def held_up(events, start_ns=0, end_ns=None, late_ns=4_000_000):
