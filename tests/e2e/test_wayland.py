@@ -74,19 +74,16 @@ class WaylandTest(unittest.TestCase):
 
         # Twice a second; and the start banner's one-shot 2.5 s after start,
         # with the fifth frame-rate tick, which is due at the same instant.
-        # A machine too busy to wake the game on time serves a tick late:
-        # less than a period late, the next gap makes it up; more, and the
-        # timer counts on from the late tick. Either way no tick comes early,
-        # so the banner's never comes after the frame-rate tick due with it.
+        # A machine too busy to wake the game on time serves a tick late (a
+        # slow start-up too), never early: the ticks lie at or after one grid
+        # of half seconds, whose origin the least late of them shows, and a
+        # game woken on time most of the time puts most of them on it. So the
+        # banner's tick never comes after the frame-rate tick due with it.
         fps = timing_log.ticks(events, "FPS_timer")
-        gaps = [later - earlier for earlier, later in zip(fps, fps[1:])]
-        # (How late the first tick came is not known: start-up may be slow.)
-        for k in range(1, len(gaps)):
-            made_up = max(gaps[k - 1] - FPS_PERIOD_NS, 0)
-            self.assertGreater(gaps[k] + made_up, FPS_PERIOD_NS - LATE_NS,
-                               f"a short gap that makes up no late tick: {gaps}")
-        on_time = [abs(gap - FPS_PERIOD_NS) < LATE_NS for gap in gaps]
-        self.assertGreaterEqual(sum(on_time), len(gaps) // 2, gaps)
+        offsets = [tick - k * FPS_PERIOD_NS for k, tick in enumerate(fps)]
+        on_grid = [offset - min(offsets) < LATE_NS for offset in offsets]
+        self.assertGreaterEqual(sum(on_grid), (len(fps) + 1) // 2,
+                                f"gaps: {[b - a for a, b in zip(fps, fps[1:])]}")
         banner = timing_log.ticks(events, "copyright1")
         self.assertEqual(len(banner), 1, "the banner's timer did not fire exactly once")
         self.assertLess(banner[0] - fps[BANNER_AFTER_NS // FPS_PERIOD_NS - 1], LATE_NS)
