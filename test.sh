@@ -3,7 +3,8 @@
 # headless: first the unit tests and an hour-long soak under AddressSanitizer
 # and UndefinedBehaviorSanitizer, then the outline loader under libFuzzer, then
 # the Debian package through the validators and as a player installs it, then
-# the main build's tests. The last thing printed is CTest's summary of the
+# the golden demos replayed by every architecture and build, then the main
+# build's tests. The last thing printed is CTest's summary of the
 # main build.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -113,6 +114,9 @@ appstreamcli validate --no-net --strict "$unpacked/usr/share/metainfo/$applicati
 project_version="$(sed -nE 's/^project\(voidrift VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)"
 (cd tests/install && VOIDRIFT_INSTALLED_ROOT="$unpacked" VOIDRIFT_VERSION="$project_version" \
   python3 -B -m unittest -v test_installed_game)
+
+stage "Golden demos replayed on arm64 and i386 under QEMU, and natively at -O0, -O2 and -O3 -march=x86-64-v3 with g++ and clang"
+scripts/replay-everywhere.sh
 
 stage "Main build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -16,8 +16,8 @@ LaunchOptions read_command_line(int& argc, char** argv) {
         "An arcade space shooter in white lines on black.\n"
         "The shapes are read from ship.txt and asteroid.txt, and the score is written to "
         "highscores.txt, in the working directory unless --play-in-data-dir is given."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
 
     const QCommandLineOption play_in_data_dir(
         QStringLiteral("play-in-data-dir"),
@@ -37,7 +37,33 @@ LaunchOptions read_command_line(int& argc, char** argv) {
         QStringLiteral("demo"));
     parser.addOption(replay);
 
-    parser.process(application);
+    // A mistake on the command line ends the program as Qt ends it, with the
+    // usage line added.
+    const auto refuse = [&parser](const QString& problem) {
+        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(problem), qPrintable(parser.helpText().section(u'\n', 0, 0)));
+        std::exit(1);
+    };
+    if (!parser.parse(QCoreApplication::arguments())) {
+        refuse(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        parser.showHelp();
+    }
+    if (parser.isSet(version)) {
+        parser.showVersion();
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        refuse(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments()[0]));
+    }
+    for (const QCommandLineOption* option : {&record, &replay}) {
+        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
+            refuse(QStringLiteral("--%1 needs the name of a demo file.").arg(option->names()[0]));
+        }
+    }
+    if (parser.isSet(record) && parser.isSet(replay)) {
+        refuse(QStringLiteral("--record and --replay cannot go together."));
+    }
 
     LaunchOptions options;
     options.play_in_data_dir = parser.isSet(play_in_data_dir);
@@ -50,10 +76,6 @@ LaunchOptions read_command_line(int& argc, char** argv) {
     };
     options.record = absolute(record);
     options.replay = absolute(replay);
-    if (!options.record.empty() && !options.replay.empty()) {
-        std::fprintf(stderr, "voidrift: --record and --replay cannot go together\n");
-        std::exit(1);
-    }
     return options;
 }
 

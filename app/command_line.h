@@ -15,10 +15,11 @@ struct LaunchOptions {
 };
 
 // Reads the command line. --help and --version print and end the program
-// with status 0; an unknown option prints Qt's usual message and ends it with
-// status 1. Call before the application exists: the command line is read
-// before the window system is reached, so that --help and --version work
-// where there is no display, as in a terminal over ssh.
+// with status 0; an unknown option, an argument that is not an option, an
+// empty demo name, or --record with --replay prints what is wrong and the
+// usage line, and ends it with status 1. Call before the application exists: the command line is
+// read before the window system is reached, so that --help and --version work where there is no
+// display, as in a terminal over ssh.
 LaunchOptions read_command_line(int& argc, char** argv);
 
 } // namespace app

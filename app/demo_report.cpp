@@ -1,5 +1,6 @@
 #include "app/demo_report.h"
 
+#include <iomanip>
 #include <sstream>
 
 #include "platform/journal/world_checksum.h"
@@ -7,16 +8,22 @@
 std::string game_summary(game::Form1& form) {
     const world::World& world = form.world();
     std::ostringstream summary;
-    summary << "points: " << world.points << '\n'
-            << "lives: " << world.lives << '\n'
-            << "frames: " << form.Update_craft_timer().ticks() << '\n'
+    summary << "points: " << world.points << '\n' << "lives: ";
+    // The readout shows two digits, and keeps "00" once the last life is
+    // gone and the count falls below zero.
+    if (world.lives < 0) {
+        summary << "00 (game over)\n";
+    } else {
+        summary << std::setw(2) << std::setfill('0') << world.lives << std::setfill(' ') << '\n';
+    }
+    summary << "frames: " << form.Update_craft_timer().ticks() << '\n'
             << "checksum: " << std::hex << platform::journal::world_checksum(form) << std::dec
             << '\n'
             << "score line: " << form.game_stuff().saved_line() << '\n';
     return summary.str();
 }
 
-std::string replay_verdict(const platform::journal::DemoPlayer& player) {
+std::string replay_verdict(const journal::DemoPlayer& player) {
     std::ostringstream verdict;
     verdict << "checks matched: " << player.checks_matched() << " of " << player.checks() << '\n';
     if (!player.problem().empty()) {

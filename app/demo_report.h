@@ -3,9 +3,10 @@
 #include <string>
 
 #include "game/form1.h"
-#include "platform/journal/demo_player.h"
+#include "journal/demo_player.h"
 
-// How a game stands, one "name: value" line each: points, lives, frames
+// How a game stands, one "name: value" line each: points, lives (as the
+// readout shows them), frames
 // played, the world's checksum and the line the score file holds (or would
 // hold, in a replay). A recording prints it at the end and a replay prints
 // it again, so the two can be compared line by line.
@@ -13,4 +14,4 @@ std::string game_summary(game::Form1& form);
 
 // How a replay went: the checks that matched, then where it went apart or
 // where the demo was cut off, or that it replayed exactly.
-std::string replay_verdict(const platform::journal::DemoPlayer& player);
+std::string replay_verdict(const journal::DemoPlayer& player);

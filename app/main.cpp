@@ -1,22 +1,22 @@
 #include <QMessageBox>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/demo_exit_status.h"
 #include "app/demo_report.h"
 #include "app/desktop_identity.h"
 #include "app/player_data_dir.h"
+#include "app/replay_session.h"
 #include "game/form1.h"
-#include "platform/journal/demo_recorder.h"
+#include "journal/demo_recorder.h"
 #include "platform/qt/qt_driver.h"
 
 namespace {
-
-// A demo that cannot be written or read ends the program with this status.
-constexpr int kBadDemo = 2;
 
 std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -31,7 +31,7 @@ int play(platform::qt::QtDriver& driver) {
 // goes to the standard output when it ends, for comparison with a replay.
 int record(platform::qt::QtDriver& driver, const std::string& path) {
     const std::uint64_t seed = wall_clock();
-    platform::journal::DemoRecorder recorder(path, seed);
+    journal::DemoRecorder recorder(path, seed);
     if (!recorder.problem().empty()) {
         std::cerr << recorder.problem() << '\n';
         return kBadDemo;
@@ -49,18 +49,31 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
 }
 
 int replay(platform::qt::QtDriver& driver, const std::string& path) {
-    platform::journal::DemoRead read = platform::journal::read_demo(path);
-    if (!read.error.empty()) {
-        std::cerr << read.error << '\n';
+    ReplaySession session(path);
+    if (!session.error().empty()) {
+        std::cerr << session.error() << '\n';
         return kBadDemo;
     }
-    platform::journal::DemoPlayer player(std::move(read.demo));
-    game::Form1 form(player.seed(), player.clock());
-    form.keep_scores_off_disk();
+    game::Form1& form = session.form();
+    journal::DemoPlayer& player = session.player();
     return driver.play(form, player, [&] {
         std::cout << game_summary(form) << replay_verdict(player) << "playback finished"
                   << std::endl;
     });
+}
+
+// A game a signal ended ends the program by that signal, once the demo is
+// finished and the summary printed, so whoever sent it sees it obeyed.
+int exit_status(const platform::qt::QtDriver& driver, int status) {
+    const int signal = driver.ending_signal();
+    if (signal == 0) {
+        return status;
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
 }
 
 } // namespace
@@ -72,19 +85,21 @@ int main(int argc, char** argv) {
     if (options.play_in_data_dir) {
         // The shipped shapes lie where the install put them beside the
         // program, so an unpacked tree works wherever it lands.
-        const QString problem = app::play_in_player_data_dir(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/" VOIDRIFT_SHIPPED_DATA));
-        if (!problem.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(problem));
-            QMessageBox::critical(nullptr, QStringLiteral("Voidrift II"), problem);
+        const std::string problem = app::play_in_player_data_dir(
+            QCoreApplication::applicationDirPath().toStdString() + "/" VOIDRIFT_SHIPPED_DATA,
+            app::player_data_dir(app::process_environment));
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            QMessageBox::critical(nullptr, QStringLiteral("Voidrift II"),
+                                  QString::fromStdString(problem));
             return 1;
         }
     }
     if (!options.record.empty()) {
-        return record(driver, options.record);
+        return exit_status(driver, record(driver, options.record));
     }
     if (!options.replay.empty()) {
-        return replay(driver, options.replay);
+        return exit_status(driver, replay(driver, options.replay));
     }
-    return play(driver);
+    return exit_status(driver, play(driver));
 }

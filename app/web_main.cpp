@@ -10,8 +10,9 @@
 #include <string>
 
 #include "app/demo_report.h"
+#include "app/replay_session.h"
 #include "game/form1.h"
-#include "platform/journal/demo_recorder.h"
+#include "journal/demo_recorder.h"
 #include "platform/web/web_driver.h"
 #include "platform/web/working_directory.h"
 
@@ -43,7 +44,7 @@ void play() {
 // goes to the page's output when it ends, for comparison with a replay.
 void record(const std::string& name) {
     const std::uint64_t seed = wall_clock();
-    static platform::journal::DemoRecorder recorder(name, seed);
+    static journal::DemoRecorder recorder(name, seed);
     if (!recorder.problem().empty()) {
         WebDriver::show_message(recorder.problem());
         WebDriver::end("The demo could not be recorded.");
@@ -61,18 +62,15 @@ void record(const std::string& name) {
 }
 
 void replay(const std::string& name) {
-    platform::journal::DemoRead read = platform::journal::read_demo(kPickedDemos + name);
-    if (!read.error.empty()) {
-        WebDriver::show_message(read.error);
+    static ReplaySession session(kPickedDemos + name);
+    if (!session.error().empty()) {
+        WebDriver::show_message(session.error());
         WebDriver::end("The demo could not be replayed.");
         return;
     }
-    static platform::journal::DemoPlayer player(std::move(read.demo));
-    static game::Form1 form(player.seed(), player.clock());
-    form.keep_scores_off_disk();
-    driver().play(form, player, [] {
-        const std::string verdict = replay_verdict(player);
-        std::cout << game_summary(form) << verdict << "playback finished" << std::endl;
+    driver().play(session.form(), session.player(), [] {
+        const std::string verdict = replay_verdict(session.player());
+        std::cout << game_summary(session.form()) << verdict << "playback finished" << std::endl;
         WebDriver::show_status("Replay finished: " + verdict.substr(verdict.find('\n') + 1));
     });
 }

@@ -91,7 +91,11 @@ void restore(game::Form1& form, const Motion& start) {
 // Every iteration plays the same tick from the same world, so the workload
 // stays two hundred live particles however long the benchmark runs; putting
 // the world back costs a copy of the particle table, a small part of a tick.
+// With frame_hash:1 the tick also folds the world's checksum into the frame
+// hash, as it does while a demo records or replays: the two side by side
+// give what recording adds to every frame.
 void BM_FrameTick(benchmark::State& state) {
+    const bool hashing = state.range(0) != 0;
     test::TestGame game(test::kShipOutline, sixteen_segment_rock());
     game.start_play();
     game::Form1& form = *game.form;
@@ -110,6 +114,9 @@ void BM_FrameTick(benchmark::State& state) {
         restore(form, start);
         form.update_particles();
         form.update_objects();
+        if (hashing) {
+            form.fold_frame_hash(form.world().frame_hash);
+        }
         benchmark::ClobberMemory();
     }
 
@@ -121,7 +128,7 @@ void BM_FrameTick(benchmark::State& state) {
         benchmark::Counter(kFrameBudgetSeconds, benchmark::Counter::kIsIterationInvariantRate |
                                                     benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameTick);
+BENCHMARK(BM_FrameTick)->ArgName("frame_hash")->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "maths/rounding_point.h"
 #include "maths/sixteen_bit.h"
 
 namespace controls {
@@ -31,8 +32,9 @@ void Hyperspace::jump() {
         return;
     }
     world::Space_object& craft = world_.objects[0];
-    craft.x = world_.random.random_int(10, form_.Width() - 10.0f);
-    craft.y = world_.random.random_int(10, form_.Height() - 10.0f);
+    // The x draw comes first: swapping them moves every later jump.
+    craft.x = world_.random.random_int(10, maths::to_float(form_.Width() - 10.0f));
+    craft.y = world_.random.random_int(10, maths::to_float(form_.Height() - 10.0f));
     charge = static_cast<std::int16_t>(charge - kJumpCost);
 
     const int x = craft.x;
@@ -79,7 +81,7 @@ void Hyperspace::recharge() {
     platform::Line& r = hypbar_right;
     platform::Line& t = Hypbar_top;
     platform::Line& b = hypbar_bottom;
-    r.X1 = static_cast<float>(charge) + l.X1;
+    r.X1 = maths::to_float(static_cast<float>(charge) + l.X1);
     r.X2 = r.X1;
     r.Y1 = l.Y1;
     r.Y2 = l.Y2;

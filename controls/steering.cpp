@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "maths/maths.h"
+#include "maths/rounding_point.h"
 #include "maths/sixteen_bit.h"
 #include "platform/form.h"
 
@@ -62,7 +63,8 @@ void Steering::turn(platform::Timer& timer, float degrees) {
         timer.set_enabled(false);
     }
     // Left unwrapped here; drawing the craft brings it back into 0..360.
-    world_.objects[0].angle += degrees;
+    float& angle = world_.objects[0].angle;
+    angle = maths::to_float(angle + degrees);
 }
 
 void Steering::thrust(platform::Timer& timer, double direction) {
@@ -73,9 +75,11 @@ void Steering::thrust(platform::Timer& timer, double direction) {
     // Measured from the tail: forward thrust (direction -1) pushes along the
     // heading, reverse thrust against it. Each component changes by at most
     // one unit, and only when its share of the push exceeds a half.
-    const float tail = craft.angle - 180.0f;
-    craft.vy = thrust_sum(craft.vy + direction * maths::sin_deg(tail));
-    craft.vx = thrust_sum(craft.vx + direction * maths::cos_deg(tail));
+    const float tail = maths::to_float(craft.angle - 180.0f);
+    craft.vy =
+        thrust_sum(maths::to_double(craft.vy + maths::to_double(direction * maths::sin_deg(tail))));
+    craft.vx =
+        thrust_sum(maths::to_double(craft.vx + maths::to_double(direction * maths::cos_deg(tail))));
 }
 
 } // namespace controls

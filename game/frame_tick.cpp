@@ -28,6 +28,9 @@ void Form1::frame_tick() {
     if (last_tick) {
         save_high_score();
     }
+    if (keeps_frame_hashes()) {
+        fold_frame_hash(world_.frame_hash);
+    }
 }
 
 void Form1::update_objects() {

@@ -1,5 +1,6 @@
 #include "game/form1.h"
 #include "maths/maths.h"
+#include "maths/rounding_point.h"
 #include "maths/sixteen_bit.h"
 
 namespace game {
@@ -18,8 +19,10 @@ void launch(world::Particle& particle, bool reused, std::int16_t x, std::int16_t
     const double carried_vy = reused ? 0 : craft.vy;
     particle.x = x;
     particle.y = y;
-    particle.vx = maths::round16(maths::cos_deg(heading) * speed + carried_vx);
-    particle.vy = maths::round16(maths::sin_deg(heading) * speed + carried_vy);
+    particle.vx = maths::round16(
+        maths::to_double(maths::to_double(maths::cos_deg(heading) * speed) + carried_vx));
+    particle.vy = maths::round16(
+        maths::to_double(maths::to_double(maths::sin_deg(heading) * speed) + carried_vy));
     particle.red = 255;
     particle.green = 255;
     particle.blue = 255;

@@ -14,16 +14,17 @@ void Form1::update_particles() {
         const int x = particle.x + particle.vx;
         const int y = particle.y + particle.vy;
 
-        // A particle that wraps remembers where it left, not where it was.
-        const WrappedPosition wrapped_x = wrap_around(x, Width());
+        // A particle that wraps remembers where it was just before its
+        // latest jump, not where it started the step.
+        const WrappedPosition wrapped_x = wrap_particle_across(x, Width());
         if (wrapped_x.crossed) {
-            particle.prev_x = static_cast<float>(x);
+            particle.prev_x = static_cast<float>(wrapped_x.jumped_from);
             particle.prev_y = static_cast<float>(y);
         }
         const WrappedPosition wrapped_y = wrap_around(y, Height());
         if (wrapped_y.crossed) {
             particle.prev_x = static_cast<float>(wrapped_x.position);
-            particle.prev_y = static_cast<float>(y);
+            particle.prev_y = static_cast<float>(wrapped_y.jumped_from);
         }
         particle.x = maths::saturate16(wrapped_x.position);
         particle.y = maths::saturate16(wrapped_y.position);

@@ -23,7 +23,7 @@ void add_object(Checksum& checksum, const world::Space_object& object) {
     checksum.add(object.size_flag);
     checksum.add(object.radius);
     checksum.add(object.segment_count);
-    checksum.add(object.segments.size());
+    checksum.add_64(object.segments.size());
     for (const world::Outline_segment& segment : object.segments) {
         add_segment(checksum, segment);
     }
@@ -60,14 +60,18 @@ void Form1::add_world_to(Checksum& checksum) const {
     checksum.add(world.frame_count);
     checksum.add(world.hyper_charge);
     checksum.add(world.hyper_flash_interval);
-    checksum.add(world.objects.size());
+    checksum.add_64(world.objects.size());
     for (const world::Space_object& object : world.objects) {
         add_object(checksum, object);
     }
-    checksum.add(world.particles.size());
+    checksum.add_64(world.particles.size());
     for (const world::Particle& particle : world.particles) {
         add_particle(checksum, particle);
     }
+    for (const std::uint64_t word : world.random.state()) {
+        checksum.add_64(word);
+    }
+    checksum.add_64(world.frame_hash);
     checksum.add(game_stuff_.saved_line());
 }
 

@@ -3,16 +3,18 @@
 #include <cmath>
 #include <limits>
 
+#include "maths/rounding_point.h"
 #include "maths/sixteen_bit.h"
+#include "maths/trigonometry.h"
 
 namespace maths {
 
 double sin_deg(double angle) {
-    return std::sin(angle / kDegreesPerRadian);
+    return sine(to_double(angle / kDegreesPerRadian));
 }
 
 double cos_deg(double angle) {
-    return std::cos(angle / kDegreesPerRadian);
+    return cosine(to_double(angle / kDegreesPerRadian));
 }
 
 namespace {
@@ -54,7 +56,7 @@ float Random::next_unit_single() {
     state_[2] ^= t;
     state_[3] = rotl(state_[3], 45);
     // 24 random bits: every value is exact in single precision and below 1.
-    return static_cast<float>(result >> 40U) * (1.0f / 16777216.0f);
+    return to_float(static_cast<float>(result >> 40U) * (1.0f / 16777216.0f));
 }
 
 std::int16_t Random::random_int(float lo, float hi) {
@@ -64,7 +66,7 @@ std::int16_t Random::random_int(float lo, float hi) {
     for (;;) {
         reseed_from_clock();
         const float r = next_unit_single();
-        const float t = (hi - lo + 1.0f) * r + lo;
+        const float t = to_float(to_float(to_float(to_float(hi - lo) + 1.0f) * r) + lo);
         const float v = std::floor(t);
         if (!(v > hi) && !(v < lo)) {
             // A range beyond 16 bits (a window wider than 32767 twips) gives
@@ -81,8 +83,8 @@ float Random::random_single(double lo, double hi) {
     for (;;) {
         reseed_from_clock();
         const float r = next_unit_single();
-        const double t = (hi - lo + 1.0) * static_cast<double>(r) + lo;
-        const auto v = static_cast<float>(t);
+        const double t = to_double(to_double(to_double(to_double(hi - lo) + 1.0) * r) + lo);
+        const float v = to_float(t);
         if (!(static_cast<double>(v) > hi) && !(static_cast<double>(v) < lo)) {
             return v;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace maths {
 
@@ -28,6 +29,9 @@ public:
     // A single-precision number lo <= v <= hi, scaled by hi - lo + 1 as for
     // whole numbers. Returns lo at once when hi < lo.
     float random_single(double lo, double hi);
+
+    // The generator's whole state: what every later draw follows from.
+    std::span<const std::uint64_t, 4> state() const { return state_; }
 
 private:
     void reseed_from_clock();

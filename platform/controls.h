@@ -51,6 +51,9 @@ struct Control {
     float Height = 0;
     bool Visible = true;
     Frame* container = nullptr;
+    // The name the form knows it by ("Command5"), unique in the form: demos
+    // record input by it, so a control added later changes nothing old.
+    std::string Name;
 
     // Visible itself and every container up to the form visible.
     bool shown() const;

@@ -1,6 +1,9 @@
 #include "platform/form.h"
 
+#include <stdexcept>
 #include <utility>
+
+#include "platform/journal/world_checksum.h"
 
 namespace platform {
 
@@ -64,9 +67,27 @@ void Form::unload() {
     }
 }
 
-void Form::add(Control& control, Frame* container) {
+void Form::add(Control& control, std::string name, Frame* container) {
+    if (name.empty() || control_named(name) != nullptr) {
+        throw std::logic_error("a control needs a name of its own in the form: \"" + name + "\"");
+    }
+    control.Name = std::move(name);
     control.container = container;
     controls_.push_back(&control);
+}
+
+void Form::fold_frame_hash(std::uint64_t& running_hash) {
+    running_hash = journal::world_checksum(*this);
+    ++frames_hashed_;
+}
+
+Control* Form::control_named(std::string_view name) const {
+    for (Control* control : controls_) {
+        if (control->Name == name) {
+            return control;
+        }
+    }
+    return nullptr;
 }
 
 void Form::add(LineArray& lines, Frame* container) {

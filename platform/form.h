@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls.h"
@@ -59,6 +60,18 @@ public:
     // everything the game reads from outside it goes to `recorder`.
     void set_recorder(journal::Recorder* recorder);
     journal::Recorder* recorder() const { return recorder_; }
+    // Whether the game folds a checksum of the world into a running hash at
+    // the end of every frame tick. Only a demo's recording and its replay
+    // compare checksums, so they alone turn it on, whichever driver shows
+    // the form: normal play does not pay for it.
+    bool keeps_frame_hashes() const { return keeps_frame_hashes_; }
+    void keep_frame_hashes() { keeps_frame_hashes_ = true; }
+    // Called by the game at the end of every frame tick while it keeps frame
+    // hashes: `running_hash` becomes the checksum of the whole world, which
+    // holds it, so it carries every frame before.
+    void fold_frame_hash(std::uint64_t& running_hash);
+    // Frames folded so far: the number a replay names a frame by.
+    std::uint64_t frames_hashed() const { return frames_hashed_; }
 
     // Outer size of the window in twips, frame and caption included. Only
     // the driver writes it.
@@ -78,7 +91,8 @@ public:
     const std::vector<PlottedPoint>& points() const { return points_; }
     std::uint64_t refresh_count() const { return refresh_count_; }
 
-    // Shows a modal message box with an OK button; returns when it is closed.
+    // Shows a modal message box with an OK button, titled with the caption;
+    // returns when it is closed.
     void message_box(const std::string& text);
     // Reads a whole text file, from the disk or, in a replay, from the demo.
     [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
@@ -105,13 +119,16 @@ public:
     virtual void KeyUp(int /*key_code*/, int /*shift*/) {}
 
     // The form's parts register once each, in the order they are laid out;
-    // a container of nullptr is the form itself.
-    void add(Control& control, Frame* container = nullptr);
+    // a container of nullptr is the form itself. A control's name must be
+    // one no other control of the form has.
+    void add(Control& control, std::string name, Frame* container = nullptr);
     void add(LineArray& lines, Frame* container = nullptr);
     void add(Line& line, Frame* container = nullptr);
 
     // Everything the drivers show, in creation order (later on top).
     const std::vector<Control*>& controls() const { return controls_; }
+    // The control of that name, or nullptr.
+    Control* control_named(std::string_view name) const;
     const std::vector<LineArray*>& line_arrays() const { return line_arrays_; }
     struct PlacedLine {
         Line* line;
@@ -124,6 +141,8 @@ public:
 private:
     Scheduler scheduler_;
     journal::Recorder* recorder_ = nullptr;
+    bool keeps_frame_hashes_ = false;
+    std::uint64_t frames_hashed_ = 0;
     float client_width_ = 0;
     float client_height_ = 0;
     float outer_width_ = 0;

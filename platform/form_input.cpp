@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/printable_text.h"
+
 namespace platform {
 namespace {
 
@@ -11,12 +13,20 @@ using journal::Entry;
 using journal::Kind;
 
 template <typename ControlKind>
-ControlKind* control_at(const Form& form, std::int64_t index) {
-    const std::vector<Control*>& controls = form.controls();
-    if (index < 0 || index >= static_cast<std::int64_t>(controls.size())) {
-        return nullptr;
+ControlKind* control_named(const Form& form, const std::string& name) {
+    return dynamic_cast<ControlKind*>(form.control_named(name));
+}
+
+// Why the named control cannot take this input, or empty when it can.
+template <typename ControlKind>
+[[nodiscard]] std::string control_problem(const Form& form, const std::string& name,
+                                          const char* kind) {
+    if (form.control_named(name) == nullptr) {
+        return "the form has no control named \"" + printable(name) + "\"";
     }
-    return dynamic_cast<ControlKind*>(controls[static_cast<std::size_t>(index)]);
+    return control_named<ControlKind>(form, name) != nullptr
+               ? ""
+               : "control \"" + printable(name) + "\" is not " + kind;
 }
 
 } // namespace
@@ -39,20 +49,29 @@ void FormInput::key_up(int key_code, int shift) {
     deliver_entry(Entry{.kind = Kind::KeyUp, .numbers = {key_code, shift}}, false);
 }
 
+void FormInput::release_held_keys() {
+    // Each key-up takes its key off the list.
+    const std::vector<int> held = held_keys_;
+    for (const int key_code : held) {
+        key_up(key_code, 0);
+    }
+}
+
 void FormInput::click(const Button& button) {
-    deliver_entry(Entry{.kind = Kind::Click, .numbers = {index_of(button)}}, false);
+    deliver_entry(Entry{.kind = Kind::Click, .texts = {name_of(button)}}, false);
 }
 
 void FormInput::edit_text(const TextBox& box, const std::string& text, int sel_start,
                           int sel_length) {
     deliver_entry(
         Entry{
-            .kind = Kind::Text, .numbers = {index_of(box), sel_start, sel_length}, .texts = {text}},
+            .kind = Kind::Text, .numbers = {sel_start, sel_length}, .texts = {name_of(box), text}},
         false);
 }
 
 void FormInput::move_slider(const Slider& slider, int value) {
-    deliver_entry(Entry{.kind = Kind::Slider, .numbers = {index_of(slider), value}}, false);
+    deliver_entry(Entry{.kind = Kind::Slider, .numbers = {value}, .texts = {name_of(slider)}},
+                  false);
 }
 
 std::string FormInput::replay(const Entry& entry) {
@@ -84,35 +103,45 @@ void FormInput::deliver_entry(Entry entry, bool from_demo) {
 
 void FormInput::perform(const Entry& entry) {
     const std::vector<std::int64_t>& numbers = entry.numbers;
+    const std::vector<std::string>& texts = entry.texts;
     switch (entry.kind) {
         case Kind::Load: form_.Load(); break;
         case Kind::Resize: form_.Resize(); break;
-        case Kind::KeyDown:
-            form_.KeyDown(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+        case Kind::KeyDown: {
+            const int key_code = static_cast<int>(numbers[0]);
+            // A held key's auto-repeat comes down again without coming up.
+            if (std::find(held_keys_.begin(), held_keys_.end(), key_code) == held_keys_.end()) {
+                held_keys_.push_back(key_code);
+            }
+            form_.KeyDown(key_code, static_cast<int>(numbers[1]));
             break;
-        case Kind::KeyUp:
-            form_.KeyUp(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+        }
+        case Kind::KeyUp: {
+            const int key_code = static_cast<int>(numbers[0]);
+            std::erase(held_keys_, key_code);
+            form_.KeyUp(key_code, static_cast<int>(numbers[1]));
             break;
+        }
         case Kind::Click: {
-            const Button& button = *control_at<Button>(form_, numbers[0]);
+            const Button& button = *control_named<Button>(form_, texts[0]);
             if (button.on_click) {
                 button.on_click();
             }
             break;
         }
         case Kind::Text: {
-            TextBox& box = *control_at<TextBox>(form_, numbers[0]);
-            box.Text = entry.texts[0];
-            box.SelStart = static_cast<int>(numbers[1]);
-            box.SelLength = static_cast<int>(numbers[2]);
+            TextBox& box = *control_named<TextBox>(form_, texts[0]);
+            box.Text = texts[1];
+            box.SelStart = static_cast<int>(numbers[0]);
+            box.SelLength = static_cast<int>(numbers[1]);
             if (box.on_change) {
                 box.on_change();
             }
             break;
         }
         case Kind::Slider: {
-            Slider& slider = *control_at<Slider>(form_, numbers[0]);
-            slider.Value = std::clamp(static_cast<int>(numbers[1]), slider.Min,
+            Slider& slider = *control_named<Slider>(form_, texts[0]);
+            slider.Value = std::clamp(static_cast<int>(numbers[0]), slider.Min,
                                       std::max(slider.Min, slider.Max));
             if (slider.on_change) {
                 slider.on_change();
@@ -123,13 +152,11 @@ void FormInput::perform(const Entry& entry) {
     }
 }
 
-int FormInput::index_of(const Control& control) const {
-    const std::vector<Control*>& controls = form_.controls();
-    const auto found = std::find(controls.begin(), controls.end(), &control);
-    if (found == controls.end()) {
+const std::string& FormInput::name_of(const Control& control) const {
+    if (form_.control_named(control.Name) != &control) {
         throw std::logic_error("input for a control the form does not hold");
     }
-    return static_cast<int>(found - controls.begin());
+    return control.Name;
 }
 
 std::string FormInput::check(const Entry& entry) const {
@@ -139,23 +166,18 @@ std::string FormInput::check(const Entry& entry) const {
         case Kind::Resize:
         case Kind::KeyDown:
         case Kind::KeyUp: return {};
-        case Kind::Click:
-            return control_at<Button>(form_, numbers[0]) != nullptr
-                       ? ""
-                       : "control " + std::to_string(numbers[0]) + " is not a button";
+        case Kind::Click: return control_problem<Button>(form_, entry.texts[0], "a button");
         case Kind::Text: {
-            if (control_at<TextBox>(form_, numbers[0]) == nullptr) {
-                return "control " + std::to_string(numbers[0]) + " is not a text box";
+            if (std::string problem = control_problem<TextBox>(form_, entry.texts[0], "a text box");
+                !problem.empty()) {
+                return problem;
             }
-            const auto length = static_cast<std::int64_t>(entry.texts[0].size());
-            const bool inside = numbers[1] >= 0 && numbers[2] >= 0 && numbers[1] <= length &&
-                                numbers[2] <= length - numbers[1];
+            const auto length = static_cast<std::int64_t>(entry.texts[1].size());
+            const bool inside = numbers[0] >= 0 && numbers[1] >= 0 && numbers[0] <= length &&
+                                numbers[1] <= length - numbers[0];
             return inside ? "" : "the selection lies outside the text";
         }
-        case Kind::Slider:
-            return control_at<Slider>(form_, numbers[0]) != nullptr
-                       ? ""
-                       : "control " + std::to_string(numbers[0]) + " is not a slider";
+        case Kind::Slider: return control_problem<Slider>(form_, entry.texts[0], "a slider");
         default: return "not an input entry";
     }
 }

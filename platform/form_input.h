@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/journal/entry.h"
@@ -29,6 +30,10 @@ public:
     void resize();
     void key_down(int key_code, int shift);
     void key_up(int key_code, int shift);
+    // A key-up for every key held down now, as when the window loses the
+    // keyboard: the player releases those keys where the form cannot hear
+    // it, and a key nobody holds must not go on acting as held.
+    void release_held_keys();
     void click(const Button& button);
     // The box's text and selection as the player left them, then its change
     // event.
@@ -44,11 +49,13 @@ public:
 private:
     void deliver_entry(journal::Entry entry, bool from_demo);
     void perform(const journal::Entry& entry);
-    int index_of(const Control& control) const;
+    const std::string& name_of(const Control& control) const;
     [[nodiscard]] std::string check(const journal::Entry& entry) const;
 
     Form& form_;
     Deliver deliver_;
+    // Key codes down now, in the order they went down.
+    std::vector<int> held_keys_;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,21 +87,42 @@ TextStream::~TextStream() {
     close();
 }
 
-std::string TextStream::create(const std::string& name) {
+std::string TextStream::create(const std::string& name, Sharing sharing) {
     close();
     constexpr mode_t kReadWriteForAll = 0666; // narrowed by the umask, as any new file
-    descriptor_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kReadWriteForAll);
+    // An exclusive file is emptied only once it is locked: the writer that
+    // holds it keeps its content.
+    const int emptying = sharing == Sharing::exclusive ? 0 : O_TRUNC;
+    descriptor_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | emptying, kReadWriteForAll);
     if (descriptor_ < 0) {
         return system_reason(errno);
+    }
+    if (sharing == Sharing::exclusive) {
+        if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close();
+            return error == EWOULDBLOCK ? "another program is writing it" : system_reason(error);
+        }
+        // Only a regular file has a length to cut (a device has none).
+        struct stat status {};
+        if (::fstat(descriptor_, &status) != 0 ||
+            (S_ISREG(status.st_mode) && ::ftruncate(descriptor_, 0) != 0)) {
+            const int error = errno;
+            close();
+            return system_reason(error);
+        }
     }
     return {};
 }
 
 std::string TextStream::write_line(const std::string& text) {
+    return write(text + "\r\n");
+}
+
+std::string TextStream::write(std::string_view line) {
     if (descriptor_ < 0) {
         return system_reason(EBADF);
     }
-    const std::string line = text + "\r\n";
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t put = ::write(descriptor_, line.data() + written, line.size() - written);

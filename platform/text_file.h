@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,19 +22,28 @@ struct TextFileRead {
 // else (a directory, a pipe) is reported as not opened.
 [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
 
-// A text file created (or replaced) for writing lines ended by CR LF. Each
-// line goes straight to the system, so it is on disk at once although the
-// file stays open.
+// A text file created (or replaced) for writing. Each write goes straight
+// to the system, so it is on disk at once although the file stays open.
 class TextStream {
 public:
+    enum class Sharing {
+        shared,
+        // Locked against every other writer that asks for it exclusively,
+        // for as long as it stays open.
+        exclusive,
+    };
+
     TextStream() = default;
     TextStream(const TextStream&) = delete;
     TextStream& operator=(const TextStream&) = delete;
     ~TextStream();
 
-    // Empty when the file was created; otherwise the system's reason.
-    [[nodiscard]] std::string create(const std::string& name);
-    // Empty when the whole line was written; otherwise the reason.
+    // Empty when the file was created; otherwise the system's reason. An
+    // exclusive file that another writer holds is left as it is.
+    [[nodiscard]] std::string create(const std::string& name, Sharing sharing = Sharing::shared);
+    // Empty when all of `bytes` was written; otherwise the reason.
+    [[nodiscard]] std::string write(std::string_view bytes);
+    // `text` ended by CR LF.
     [[nodiscard]] std::string write_line(const std::string& text);
     void close();
 

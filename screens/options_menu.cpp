@@ -74,18 +74,18 @@ OptionsMenu::OptionsMenu(platform::Form& form, world::World& world, platform::La
 }
 
 void OptionsMenu::add_to(platform::Form& form) {
-    form.add(options_menu);
-    form.add(Command1, &options_menu);
-    form.add(Command6, &options_menu);
-    form.add(Command4, &options_menu);
-    form.add(Command2, &options_menu);
-    form.add(Settings_menu);
-    form.add(Label1, &Settings_menu);
-    form.add(Turn_sensitivity, &Settings_menu);
-    form.add(Command3, &Settings_menu);
-    form.add(Controls_frame);
-    form.add(Text1, &Controls_frame);
-    form.add(Command7, &Controls_frame);
+    form.add(options_menu, "options_menu");
+    form.add(Command1, "Command1", &options_menu);
+    form.add(Command6, "Command6", &options_menu);
+    form.add(Command4, "Command4", &options_menu);
+    form.add(Command2, "Command2", &options_menu);
+    form.add(Settings_menu, "Settings_menu");
+    form.add(Label1, "Label1", &Settings_menu);
+    form.add(Turn_sensitivity, "Turn_sensitivity", &Settings_menu);
+    form.add(Command3, "Command3", &Settings_menu);
+    form.add(Controls_frame, "Controls_frame");
+    form.add(Text1, "Text1", &Controls_frame);
+    form.add(Command7, "Command7", &Controls_frame);
 }
 
 void OptionsMenu::toggle() {

@@ -75,13 +75,13 @@ StartScreen::StartScreen(platform::Scheduler& scheduler)
 }
 
 void StartScreen::add_to(platform::Form& form) {
-    form.add(Copyright);
+    form.add(Copyright, "Copyright");
     form.add(banner_art, &Copyright);
-    form.add(Name_frame);
-    form.add(Name_box, &Name_frame);
-    form.add(Command5, &Name_frame);
-    form.add(paused_label);
-    form.add(Game_over);
+    form.add(Name_frame, "Name_frame");
+    form.add(Name_box, "Name_box", &Name_frame);
+    form.add(Command5, "Command5", &Name_frame);
+    form.add(paused_label, "paused_label");
+    form.add(Game_over, "Game_over");
     form.focused = &Name_box;
 }
 

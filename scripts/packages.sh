@@ -5,11 +5,13 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl
 # And those that building its Debian package needs on top.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # And those its tests, benchmarks and fuzzing need on top: the desktop and
-# package validators, and the window manager, compositor and Qt plugin of the
-# window-manager and Wayland runs among them.
+# package validators, the window manager, compositor and Qt plugin of the
+# window-manager and Wayland runs among them, and the load the player's-eye
+# tests are shown to pass under.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool imagemagick x11-utils xauth python3
-               desktop-file-utils appstream lintian openbox weston qt6-wayland)
+               desktop-file-utils appstream lintian openbox weston qt6-wayland stress-ng
+               libmpfr-dev g++-aarch64-linux-gnu g++-i686-linux-gnu qemu-user dpkg-dev)
 # And those the web page needs to build (scripts/build-web.sh, ./run.sh --web):
 # Debian's Emscripten, whose Asyncify pass comes from binaryen.
 WEB_PACKAGES=(cmake ninja-build emscripten binaryen nodejs)

@@ -66,6 +66,12 @@ struct World {
     // each draw, and a demo records those readings.
     maths::Random random;
 
+    // While a demo records or replays, the end of every frame tick folds a
+    // checksum of the whole world (this included) into it, so that the
+    // demo's checks, taken a second apart, see every frame between them.
+    // It stays 0 in normal play, where nobody compares.
+    std::uint64_t frame_hash = 0;
+
     // The particle table: slots 0..particle_count, never shrinking; a dead
     // particle's slot is counted free and handed out again.
     struct ClaimedSlot {

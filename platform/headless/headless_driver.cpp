@@ -45,6 +45,10 @@ void HeadlessDriver::press(int key_code) {
     key_up(key_code);
 }
 
+void HeadlessDriver::lose_focus() {
+    input_.release_held_keys();
+}
+
 void HeadlessDriver::click(Button& button) {
     if (!button.shown()) {
         throw std::logic_error("click on a hidden button: " + button.Caption);

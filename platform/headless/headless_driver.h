@@ -37,6 +37,9 @@ public:
     void key_up(int key_code);
     // A key pressed and released at once.
     void press(int key_code);
+    // The window loses the keyboard to another one, as a real window's
+    // driver reports it.
+    void lose_focus();
 
     // Clicks a button the player can see; throws std::logic_error when the
     // button or a frame holding it is hidden.

@@ -8,11 +8,6 @@
 
 namespace platform::journal {
 
-// The first line of every demo: the format's name and its version. A reader
-// refuses any other.
-inline constexpr const char* kFormatName = "voidrift-demo";
-inline constexpr int kFormatVersion = 1;
-
 // What one line of a demo says happened.
 enum class Kind {
     Seed,    // the random generator's seed
@@ -23,9 +18,9 @@ enum class Kind {
     Resize,  // the form's Resize event
     KeyDown, // key code and shift state
     KeyUp,   // key code and shift state
-    Click,   // a button, by its place in the form's controls
-    Text,    // a text box's new text and selection, then its change event
-    Slider,  // a slider's new value, then its change event
+    Click,   // a button, by its name
+    Text,    // a text box (by name), its new text and selection, then its change event
+    Slider,  // a slider (by name), its new value, then its change event
     Message, // a message box the game showed, closed by the player
     Clock,   // a clock reading the random generator took
     Check,   // a checksum of the whole world
@@ -54,18 +49,6 @@ bool is_timed(Kind kind);
 // Whether entries of this kind are input a driver hands the form's event
 // handlers: Load, Resize, keys, clicks, typing and slider moves.
 bool is_input(Kind kind);
-
-// The line for `entry`, without its line break.
-std::string format_entry(const Entry& entry);
-
-struct ParsedEntry {
-    Entry entry;
-    // Empty when the line was a good entry; otherwise what is wrong with it.
-    std::string problem;
-};
-
-// Reads one line (without its line break) back into an entry.
-[[nodiscard]] ParsedEntry parse_entry(const std::string& line);
 
 // The largest instant a demo may hold: a century of play, far from the
 // point where the scheduler's sums would overflow.

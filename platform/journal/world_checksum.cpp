@@ -46,7 +46,7 @@ std::uint64_t world_checksum(const Form& form) {
         add_control(checksum, *control);
     }
     for (const LineArray* lines : form.line_arrays()) {
-        checksum.add(lines->count());
+        checksum.add(static_cast<std::int32_t>(lines->count()));
         for (const Line& line : lines->lines()) {
             add_line(checksum, line);
         }
@@ -54,7 +54,7 @@ std::uint64_t world_checksum(const Form& form) {
     for (const Form::PlacedLine& placed : form.single_lines()) {
         add_line(checksum, *placed.line);
     }
-    checksum.add(form.points().size());
+    checksum.add_64(form.points().size());
     for (const PlottedPoint& point : form.points()) {
         checksum.add(point.x);
         checksum.add(point.y);
@@ -62,12 +62,12 @@ std::uint64_t world_checksum(const Form& form) {
         checksum.add(point.green);
         checksum.add(point.blue);
     }
-    checksum.add(form.refresh_count());
+    checksum.add_64(form.refresh_count());
     for (const Timer* timer : form.scheduler().timers()) {
         checksum.add(timer->enabled());
-        checksum.add(timer->interval());
-        checksum.add(timer->enabled() ? timer->due_us() : Microseconds{0});
-        checksum.add(timer->ticks());
+        checksum.add(static_cast<std::int32_t>(timer->interval()));
+        checksum.add_64(static_cast<std::uint64_t>(timer->enabled() ? timer->due_us() : 0));
+        checksum.add_64(timer->ticks());
     }
     form.add_world_to(checksum);
     return checksum.value();

@@ -1,6 +1,7 @@
 #include "platform/qt/control_views.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -174,10 +175,35 @@ QRect LabelView::placement() const {
     return rect;
 }
 
+namespace {
+
+// A button reached with Tab and clicked with Enter or Space, as a player
+// with no mouse starts the game. The arrows steer the craft and so never
+// move the focus on to the next button, as they do in a plain QPushButton.
+class KeyboardButton : public QPushButton {
+public:
+    explicit KeyboardButton(QWidget& parent) : QPushButton(&parent) {
+        setFocusPolicy(Qt::TabFocus);
+        setAutoDefault(true);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down: event->ignore(); break;
+            default: QPushButton::keyPressEvent(event);
+        }
+    }
+};
+
+} // namespace
+
 ButtonView::ButtonView(const Button& button, QWidget& parent, FormInput& input)
-    : ControlView(button, new QPushButton(&parent)), model_(button) {
+    : ControlView(button, new KeyboardButton(parent)), model_(button) {
     QPushButton& shown = this->button();
-    shown.setFocusPolicy(Qt::NoFocus);
     QObject::connect(&shown, &QPushButton::clicked, &shown,
                      [this, &input] { input.click(model_); });
 }

@@ -81,8 +81,8 @@ private:
     int text_width_ = 0;
 };
 
-// A button that never takes the keyboard focus, so Space and the arrows
-// keep reaching the game.
+// A button: clicked with the mouse, or reached with Tab and clicked with
+// Enter or Space; the game's key table sees those keys all the same.
 class ButtonView : public ControlView {
 public:
     ButtonView(const Button& button, QWidget& parent, FormInput& input);

@@ -31,7 +31,7 @@ bool is_player_input(QEvent::Type type) {
 
 } // namespace
 
-DemoPlayback::DemoPlayback(journal::DemoPlayer& player, FormWindow& window,
+DemoPlayback::DemoPlayback(::journal::DemoPlayer& player, FormWindow& window,
                            std::function<void()> on_finished)
     : player_(player), window_(window), on_finished_(std::move(on_finished)) {
     step_timer_.setTimerType(Qt::PreciseTimer);

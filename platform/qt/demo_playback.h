@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/journal/demo_player.h"
+#include "journal/demo_player.h"
 #include "platform/qt/form_window.h"
 
 namespace platform::qt {
@@ -18,7 +18,7 @@ class DemoPlayback : public QObject {
 public:
     // `on_finished` runs once the last entry has been played; the window
     // then stays open on the final picture until it is closed.
-    DemoPlayback(journal::DemoPlayer& player, FormWindow& window,
+    DemoPlayback(::journal::DemoPlayer& player, FormWindow& window,
                  std::function<void()> on_finished);
 
     // Starts the demo's clock; call once the window is shown.
@@ -31,7 +31,7 @@ private:
     void play_due();
     void arm();
 
-    journal::DemoPlayer& player_;
+    ::journal::DemoPlayer& player_;
     FormWindow& window_;
     std::function<void()> on_finished_;
     QElapsedTimer elapsed_;

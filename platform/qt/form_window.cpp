@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -66,27 +67,52 @@ void FormWindow::start() {
     sync();
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
     resize(to_pixels(Form::kDesignClientWidthTwips), to_pixels(Form::kDesignClientHeightTwips));
-    move(screen()->availableGeometry().center() - rect().center());
+    place_on_screen();
     show();
     if (mode_ == Mode::Play) {
         windowHandle()->installEventFilter(&key_forwarder_);
-        windowHandle()->installEventFilter(this);
     }
+    windowHandle()->installEventFilter(this);
     activateWindow();
+}
+
+// Centres the outer frame on the part of the screen that panels leave free,
+// and keeps the whole frame there where it fits, its caption and buttons in
+// reach; a frame too big for the screen keeps its top left corner on it.
+// The frame's size is known only once a window manager has framed the
+// window, so it is placed again when it first shows.
+void FormWindow::place_on_screen() {
+    const QRect available = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(available.center());
+    const auto within = [](int start, int length, int free_start, int free_length) {
+        return std::max(free_start, std::min(start, free_start + free_length - length));
+    };
+    const QPoint frame_corner(
+        within(placed.left(), frame.width(), available.left(), available.width()),
+        within(placed.top(), frame.height(), available.top(), available.height()));
+    // The client area is placed, not the frame: a frame position asks the
+    // window manager to add the frame's margins, which Qt has already added,
+    // and openbox put the window a caption's height too low.
+    setGeometry(QRect(frame_corner + (geometry().topLeft() - frameGeometry().topLeft()), size()));
 }
 
 // A window manager frames the window only after it is shown, and Qt learns
 // the frame's size as the framed window first comes into sight. Load reads
 // the outer size to place the craft, the rocks and the name frame, so it
 // waits for that moment: before the first picture is drawn, and with the
-// frame already known.
+// frame already known. The frame is centred again then too.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!load_started_ && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        load_started_ = true;
-        report_size();
-        input_.load();
-        loaded_ = true;
-        input_.resize();
+    if (!first_exposed_ && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        first_exposed_ = true;
+        place_on_screen();
+        if (mode_ == Mode::Play) {
+            report_size();
+            input_.load();
+            loaded_ = true;
+            input_.resize();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -271,7 +297,7 @@ void FormWindow::show_message(const std::string& text) {
     // The box waits inside a handler: show what the handler has done so far
     // behind it rather than the picture from before.
     sync();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Voidrift II"),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(form_.Caption),
                     QString::fromStdString(text), QMessageBox::Ok, this);
     box.exec();
 }

@@ -38,7 +38,7 @@ public:
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
-    // Shows the window centred on the screen. In play, the form's Load and
+    // Shows the window, its frame centred on the screen. In play, the form's Load and
     // Resize events run as the window first comes into sight; the event loop
     // does the rest.
     void start();
@@ -68,6 +68,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void place_on_screen();
     void add_missing_views();
     void stack_in_layout_order(std::size_t index, QWidget& widget) const;
     void sync_drawing();
@@ -86,7 +87,7 @@ private:
     std::vector<Dot> dots_;
     std::optional<std::string> shown_caption_;
     std::optional<const TextBox*> shown_focus_;
-    bool load_started_ = false;
+    bool first_exposed_ = false;
     bool loaded_ = false;
     bool size_pending_ = false;
     RepaintPacer pacer_;

@@ -18,6 +18,10 @@ bool KeyForwarder::eventFilter(QObject* /*watched*/, QEvent* event) {
         press(static_cast<const QKeyEvent&>(*event));
     } else if (event->type() == QEvent::KeyRelease) {
         release(static_cast<const QKeyEvent&>(*event));
+    } else if (event->type() == QEvent::FocusOut) {
+        // Keys let go in another window never come back here as releases.
+        deliver_waiting_release();
+        input_.release_held_keys();
     }
     return false;
 }

@@ -26,6 +26,8 @@ namespace platform::qt {
 // in the queue and it often is not there yet), a release waits a moment for
 // its press: if a press of the same key with the same timestamp comes, the
 // pair is a repeat and the release is dropped.
+//
+// When the window loses the keyboard, every key the form holds comes up.
 class KeyForwarder : public QObject {
 public:
     // How long a release waits for the press that would make it a repeat.

@@ -1,11 +1,23 @@
 #include "platform/qt/qt_driver.h"
 
+#include <filesystem>
+
 #include "platform/qt/demo_playback.h"
+#include "platform/qt/ending_signals.h"
 #include "platform/qt/form_window.h"
 
 namespace platform::qt {
+namespace {
 
-QtDriver::QtDriver(int& argc, char** argv) : application_(argc, argv) {
+std::string program_name(char** argv) {
+    return argv[0] != nullptr ? std::filesystem::path(argv[0]).filename().string() : "";
+}
+
+} // namespace
+
+QtDriver::QtDriver(int& argc, char** argv)
+    : no_display_report_(program_name(argv)), application_(argc, argv) {
+    no_display_report_.connected();
     // One style on every desktop, so the window looks the same everywhere.
     QApplication::setStyle(QStringLiteral("Fusion"));
 }
@@ -14,20 +26,26 @@ int QtDriver::run(Form& form) {
     // Closing the window, by its close button or by the form unloading, quits
     // the event loop with status 0.
     QApplication::setQuitOnLastWindowClosed(true);
+    const EndingSignals ending_signals;
     FormWindow window(form);
     window.start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    ending_signal_ = ending_signals.received();
+    return status;
 }
 
-int QtDriver::play(Form& form, journal::DemoPlayer& player,
+int QtDriver::play(Form& form, ::journal::DemoPlayer& player,
                    const std::function<void()>& on_finished) {
     QApplication::setQuitOnLastWindowClosed(true);
+    const EndingSignals ending_signals;
     FormWindow window(form, FormWindow::Mode::Playback);
     player.attach(form, window.input());
     DemoPlayback playback(player, window, on_finished);
     window.start();
     playback.start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    ending_signal_ = ending_signals.received();
+    return status;
 }
 
 } // namespace platform::qt

@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <functional>
 
+#include "journal/demo_player.h"
 #include "platform/form.h"
-#include "platform/journal/demo_player.h"
+#include "platform/qt/no_display_report.h"
 
 namespace platform::qt {
 
@@ -12,20 +13,29 @@ namespace platform::qt {
 class QtDriver {
 public:
     // Creates the application; `argc` must outlive the driver, as Qt keeps it.
+    // Where no display can be opened, says so in one line and ends the
+    // program with status 1.
     QtDriver(int& argc, char** argv);
 
     // Shows the form's window and runs the event loop, which runs the form's
     // Load and Resize events first. Returns 0 once the form unloads or the
-    // window is closed.
+    // window is closed, or a signal ended the game (see ending_signal()).
     int run(Form& form);
 
     // Plays a demo into the form in the window at its recorded pace.
     // `on_finished` runs when the demo is over; the window stays open on
     // its last picture. Returns 0 once the window is closed.
-    int play(Form& form, journal::DemoPlayer& player, const std::function<void()>& on_finished);
+    int play(Form& form, ::journal::DemoPlayer& player, const std::function<void()>& on_finished);
+
+    // The signal (SIGINT, SIGTERM, SIGHUP) that ended the last run or play,
+    // or 0. Their window closed as if its close button had been pressed; the
+    // program should end by the same signal once it has wound up.
+    int ending_signal() const { return ending_signal_; }
 
 private:
+    NoDisplayReport no_display_report_;
     QApplication application_;
+    int ending_signal_ = 0;
 };
 
 } // namespace platform::qt

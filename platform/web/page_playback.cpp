@@ -15,7 +15,7 @@ constexpr Microseconds kRetryWhileBusyUs = 20'000;
 
 } // namespace
 
-PagePlayback::PagePlayback(journal::DemoPlayer& player, PageWindow& window,
+PagePlayback::PagePlayback(::journal::DemoPlayer& player, PageWindow& window,
                            std::function<void()> on_finished)
     : player_(player), window_(window), on_finished_(std::move(on_finished)) {
     window_.on_playback_wake = [this] { play_due(); };

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/journal/demo_player.h"
+#include "journal/demo_player.h"
 #include "platform/web/page_window.h"
 
 namespace platform::web {
@@ -14,7 +14,7 @@ class PagePlayback {
 public:
     // `on_finished` runs once the demo is over; the page stays on its last
     // picture.
-    PagePlayback(journal::DemoPlayer& player, PageWindow& window,
+    PagePlayback(::journal::DemoPlayer& player, PageWindow& window,
                  std::function<void()> on_finished);
 
     void start();
@@ -23,7 +23,7 @@ private:
     void play_due();
     void arm();
 
-    journal::DemoPlayer& player_;
+    ::journal::DemoPlayer& player_;
     PageWindow& window_;
     std::function<void()> on_finished_;
     Microseconds started_us_ = 0;

@@ -161,19 +161,16 @@ void PageWindow::key(bool down, int key_code, int shift) {
         return;
     }
     if (down) {
-        held_keys_.down(key_code);
         input_.key_down(key_code, shift);
     } else {
-        held_keys_.up(key_code);
         input_.key_up(key_code, shift);
     }
 }
 
 void PageWindow::focus_lost() {
+    // The browser sends no key-up for keys held as the page lost the focus.
     if (mode_ == Mode::Play) {
-        for (const int key_code : held_keys_.release_all()) {
-            input_.key_up(key_code, 0);
-        }
+        input_.release_held_keys();
     }
 }
 

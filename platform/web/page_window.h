@@ -9,7 +9,6 @@
 #include "platform/form.h"
 #include "platform/form_input.h"
 #include "platform/web/control_elements.h"
-#include "platform/web/held_keys.h"
 #include "platform/web/line_surface.h"
 #include "platform/web/page_clock.h"
 
@@ -73,7 +72,6 @@ private:
     std::optional<std::pair<int, int>> shown_area_;
     PageClock clock_;
     FormInput input_;
-    HeldKeys held_keys_;
 };
 
 } // namespace platform::web

@@ -29,7 +29,7 @@ void WebDriver::run(Form& form, std::function<void()> on_unload) {
     window_->start();
 }
 
-void WebDriver::play(Form& form, journal::DemoPlayer& player, std::function<void()> on_finished) {
+void WebDriver::play(Form& form, ::journal::DemoPlayer& player, std::function<void()> on_finished) {
     window_ = std::make_unique<PageWindow>(form, PageWindow::Mode::Playback);
     window_->on_escape = [] { end("The replay was stopped."); };
     player.attach(form, window_->input());

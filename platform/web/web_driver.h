@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "journal/demo_player.h"
 #include "platform/form.h"
-#include "platform/journal/demo_player.h"
 
 namespace platform::web {
 
@@ -32,7 +32,7 @@ public:
 
     // Plays a demo into the form on screen at its recorded pace; Esc stops
     // it. `on_finished` runs when the demo is over.
-    void play(Form& form, journal::DemoPlayer& player, std::function<void()> on_finished);
+    void play(Form& form, ::journal::DemoPlayer& player, std::function<void()> on_finished);
 
     // Keeps the demo being written at `path` in the browser's storage as it
     // grows, and offers it for download.

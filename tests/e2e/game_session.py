@@ -10,14 +10,19 @@ import time
 import unittest
 
 import layout
-from polling import wait_for
+import timing_log
+from polling import wait_for, wait_within
 from screenshot import Screenshot
 from x_display import XDisplay, start_child, stop_child
 
 CAPTION = "Voidrift II"
+
 FRAME_RATE_CAPTION = re.compile(r"^Voidrift II  running @ (-?\d+) FPS$")
 
-WINDOW_TIMEOUT_S = 15
+# A loaded machine may take this long to start the game and map its window.
+WINDOW_TIMEOUT_S = 45
+PLAY_START_TIMEOUT_S = 5
+CLICK_ATTEMPTS = 3
 EXIT_TIMEOUT_S = 10
 
 
@@ -32,9 +37,12 @@ class GameSession:
     holds the shipped outline files from `data_dir` (unless it is None), and
     any file of `files` (name to bytes) put in or replacing them, with the
     variables of `environment` added to its environment and `arguments` on
-    its command line."""
+    its command line, in a display of its own (framed by `window_manager`,
+    if one is named). The game keeps its timing log (timing_log.py) in
+    `timing.log` there, unless the environment names another file."""
 
-    def __init__(self, binary, data_dir, files=None, environment=None, arguments=()):
+    def __init__(self, binary, data_dir, files=None, environment=None, arguments=(),
+                 window_manager=None):
         self.workdir = tempfile.mkdtemp(prefix="voidrift-e2e-")
         self.display = None
         self.process = None
@@ -44,13 +52,16 @@ class GameSession:
             for name, content in (files or {}).items():
                 with open(os.path.join(self.workdir, name), "wb") as file:
                     file.write(content)
-            self.display = XDisplay()
+            self.display = XDisplay(window_manager)
             self.env = self.display.environment()
             # The driver must be the real X11 one, whatever the caller's
             # environment asks for (the test script selects Qt's offscreen
             # platform for the other real-window tests).
             self.env["QT_QPA_PLATFORM"] = "xcb"
+            self.env["VOIDRIFT_TICK_LOG"] = os.path.join(self.workdir, "timing.log")
             self.env.update(environment or {})
+            self.timing_log = os.path.join(self.workdir, self.env["VOIDRIFT_TICK_LOG"])
+            self.frames = timing_log.TickCounter(self.timing_log, timing_log.FRAME_TIMER)
             self._log = open(os.path.join(self.workdir, "voidrift.log"), "wb")
             self.launched_ns = time.monotonic_ns()
             self.process = start_child([os.path.abspath(binary), *arguments], cwd=self.workdir,
@@ -140,6 +151,11 @@ class GameSession:
     def wait_for_picture(self, accept, what, timeout_s=5):
         return wait_for(self.screenshot, accept, timeout_s, what, interval_s=0)
 
+    def wait_in_play(self, read, accept, frames, what):
+        """wait_for, with the time allowed counted in frames the game plays
+        (64 a second), not in seconds of a machine that may be busy."""
+        return wait_within(read, accept, self.frames, frames, what)
+
     # Input --------------------------------------------------------------
 
     def focus(self, window_id=None):
@@ -188,9 +204,18 @@ class GameSession:
         """Types the player's name over the selected "placeholder" and clicks
         "That's my name!"."""
         self.type_text(name)
-        self.click(layout.name_button(self.outer_size()))
+        # On a busy machine the X server may drop a click that comes while
+        # it still places the pointer; a player then clicks again.
+        for _ in range(CLICK_ATTEMPTS):
+            self.click(layout.name_button(self.outer_size()))
+            try:
+                wait_for(self.frames, lambda played: played > 0, PLAY_START_TIMEOUT_S,
+                         "the first frame of play")
+                break
+            except AssertionError:
+                self._check_running()
         self.wait_for_caption(lambda caption: (frame_rate(caption) or 0) > 0,
-                              "the frame rate to rise once play has begun")
+                              "the frame rate to rise once play has begun", PLAY_START_TIMEOUT_S)
 
     def high_scores(self):
         """The bytes of highscores.txt, or None while there is none."""
@@ -216,9 +241,9 @@ class GameTestCase(unittest.TestCase):
     """A test that plays one game; the game and its display end with it,
     whether it passes or fails."""
 
-    def start_game(self, files=None, environment=None):
+    def start_game(self, files=None, environment=None, arguments=(), window_manager=None):
         session = GameSession(os.environ["VOIDRIFT_BINARY"], os.environ["VOIDRIFT_DATA_DIR"],
-                              files, environment)
+                              files, environment, arguments, window_manager)
         self.addCleanup(session.close)
         return session
 

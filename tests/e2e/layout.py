@@ -74,6 +74,11 @@ def settings_close_button(window_size=CLIENT_SIZE):
     return inside(centred(window_size, 2775, 2175), rect(120, 1800, 2535, 255))
 
 
+def settings_slider(window_size=CLIENT_SIZE):
+    """The turn-sensitivity slider in the settings frame."""
+    return inside(centred(window_size, 2775, 2175), rect(120, 480, 2535, 255))
+
+
 def paused_label(window_size=CLIENT_SIZE):
     """The "Paused" label as the first opening of the menu places it: centred
     across, its bottom on the menu's designed top (2760 twips)."""

@@ -4,12 +4,13 @@ on screen: all three must end in the same world.
 A seeded random player holds keys, jumps through hyperspace, opens and
 closes the options menu and resizes the window; a small window then brings
 the game to its end. The recording's summary, the HUD digits read off the
-screen and highscores.txt are what the replays must match.
+screen and highscores.txt are what the replays must match. (How the screen
+of a playback shows a game's end is checked on a golden demo, whose last
+picture stays: test_game_over.py.)
 """
 
 import os
 import random
-import re
 import shutil
 import subprocess
 import tempfile
@@ -19,20 +20,19 @@ import unittest
 import layout
 import picture
 from game_session import GameSession, GameTestCase
+from golden_demo import readouts, summary
 from polling import wait_for
 from seven_segments import UNREADABLE, read_lives, read_points
 
 PLAYER_SEED = 20261217
-GAME_OVER_TIMEOUT_S = 30
+# A minute of play in a 60 x 60 window: far more than the rocks ever need.
+GAME_OVER_FRAMES = 64 * 60
 PICTURE_TIMEOUT_S = 10
+# These only stop a hang: the headless replay runs as fast as it can, the
+# playback on screen at the recorded pace.
 REPLAY_TIMEOUT_S = 60
-SUMMARY = re.compile(r"^(points|lives|frames|checksum|score line): (.*)$", re.MULTILINE)
+PLAYBACK_TIMEOUT_S = 180
 HELD_KEYS = ("Left", "Right", "Up", "Down", "space")
-
-
-def summary(output):
-    """The "name: value" lines a recording or a replay prints at its end."""
-    return dict(SUMMARY.findall(output))
 
 
 def end_of_game_picture(session):
@@ -64,7 +64,9 @@ def quoted(data):
 
 def long_demo(data_dir, seconds):
     """A demo of the game left alone at its start screen for `seconds`."""
-    lines = ["voidrift-demo 1", "seed 1", "size 0 10185 7275 10185 7275", "load 0"]
+    version = subprocess.run([os.environ["VOIDRIFT_BINARY"], "--version"], capture_output=True,
+                             text=True, check=True).stdout.split()[-1]
+    lines = [f"voidrift-demo 2 {version}", "seed 1", "size 0 10185 7275 10185 7275", "load 0"]
     for name in ("ship.txt", "asteroid.txt"):
         with open(os.path.join(data_dir, name), "rb") as file:
             content = file.read()
@@ -102,8 +104,9 @@ class DemoTest(GameTestCase):
         game.confirm_name("Ada")
         self.play_like_a_random_player(game, random.Random(PLAYER_SEED))
         game.resize(60, 60)
-        saved = wait_for(game.high_scores, lambda content: content and content.endswith(b"\r\n"),
-                         GAME_OVER_TIMEOUT_S, "highscores.txt")
+        saved = game.wait_in_play(game.high_scores,
+                                  lambda content: content and content.endswith(b"\r\n"),
+                                  GAME_OVER_FRAMES, "highscores.txt")
         game.resize(*layout.CLIENT_SIZE)
         digits = end_of_game_digits(game)
         game.focus()
@@ -126,8 +129,7 @@ class DemoTest(GameTestCase):
         demo_path, recorded, (points, lives), saved = self.record()
         self.assertEqual(set(recorded), {"points", "lives", "frames", "checksum", "score line"},
                          recorded)
-        self.assertEqual(f"{int(recorded['points']):04d}", points)
-        self.assertEqual(f"{max(int(recorded['lives']), 0):02d}", lives)
+        self.assertEqual(readouts(recorded), (points, lives))
         self.assertEqual(saved, recorded["score line"].encode() + b"\r\n")
         self.assertGreater(int(recorded["frames"]), 0)
 
@@ -140,13 +142,9 @@ class DemoTest(GameTestCase):
         self.assertEqual(summary(headless.stdout), recorded)
         self.assertFalse(os.path.exists(os.path.join(self.scratch, "highscores.txt")))
 
-        # The playback shows the end of the game as long as the player looked
-        # at it, and then plays the click on "Exit", which ends it.
+        # The playback ends with the recorded click on "Exit".
         on_screen = self.start_session(["--replay", demo_path])
-        wait_for(lambda: end_of_game_picture(on_screen),
-                 lambda found: found == (True, points, lives), REPLAY_TIMEOUT_S,
-                 f"\"GAME OVER\" with {points} points and {lives} lives")
-        self.assertEqual(on_screen.exit_status(), 0)
+        self.assertEqual(on_screen.exit_status(PLAYBACK_TIMEOUT_S), 0, on_screen.output())
         self.assertIn("playback finished", on_screen.output())
         self.assertIn("replayed exactly", on_screen.output())
         self.assertEqual(summary(on_screen.output()), recorded)

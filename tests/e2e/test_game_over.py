@@ -2,21 +2,30 @@
 the window's destruction.
 
 A small window brings the rocks onto the craft in the middle at once: the
-game's field is the window, so a player who shrinks it loses fast.
+game's field is the window, so a player who shrinks it loses fast. How fast
+depends on the rocks, which come from the wall clock: the course that must
+be watched life by life is a golden demo replayed on screen, and a live
+game is given its time in frames played, not in seconds.
 """
 
+import os
 import re
 import unittest
 
+import golden_demo
 import layout
 import picture
-from game_session import GameTestCase, frame_rate
+from game_session import GameSession, GameTestCase, frame_rate
 from polling import Settled, wait_for
 from seven_segments import UNREADABLE, read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Ada,(\d+):\r\n$")
-GAME_OVER_TIMEOUT_S = 20
+# A minute of play in a 60 x 60 window: far more than the rocks ever need.
+GAME_OVER_FRAMES = 64 * 60
 PICTURE_TIMEOUT_S = 5
+# The playback runs at the recorded pace; this only stops a hang.
+PLAYBACK_TIMEOUT_S = 120
+LIVES_DEMO = "lives_lost"
 
 
 def readable(reading):
@@ -25,20 +34,39 @@ def readable(reading):
 
 class GameOverTest(GameTestCase):
     def test_lives_count_down_as_rocks_hit_the_craft(self):
-        game = self.start_game()
-        game.confirm_name("Ada")
-        lives = Settled(lambda: readable(read_lives(game.screenshot())))
-        wait_for(lives, lambda shown: shown is not None, 5, "a lives reading")
-        # Small enough for rocks to reach the middle within seconds, large
-        # enough for the lives readout to show and for each hit to stand
-        # on screen a while before the next.
-        game.resize(160, 120)
-        wait_for(lives, lambda shown: shown == "00", GAME_OVER_TIMEOUT_S, "the last life to go")
-        self.assertEqual(lives.history[0], "03")
+        # The demo loses each life in a small window, then shows the loss
+        # paused for two seconds on the full window, and ends on "GAME OVER".
+        recorded = golden_demo.recorded_summary(LIVES_DEMO)
+        playback = GameSession(os.environ["VOIDRIFT_BINARY"], os.environ["VOIDRIFT_DATA_DIR"],
+                               arguments=["--replay", golden_demo.path(LIVES_DEMO)])
+        self.addCleanup(playback.close)
+        lives = Settled(lambda: readable(read_lives(playback.screenshot())))
+        wait_for(lambda: (lives(), "playback finished" in playback.output()),
+                 lambda seen: seen[1], PLAYBACK_TIMEOUT_S, "the playback to finish")
+        self.assertEqual(golden_demo.summary(playback.output()), recorded, playback.output())
+
+        # The window stays on the last picture: the screen's readouts are the
+        # summary's, and the readout only ever counted down to 00.
+        points, last_lives = golden_demo.readouts(recorded)
+        def end_of_game_picture():
+            shot = playback.screenshot()
+            return (picture.label_shown(shot, layout.GAME_OVER_LABEL), read_points(shot),
+                    read_lives(shot))
+        wait_for(end_of_game_picture, lambda seen: seen == (True, points, last_lives),
+                 PICTURE_TIMEOUT_S, f"\"GAME OVER\" with {points} points and {last_lives} lives")
+        wait_for(lives, lambda shown: shown == last_lives, PICTURE_TIMEOUT_S, "the last reading")
+        # A busy machine may find the window after the first loss; each
+        # later one stands two seconds on screen.
+        self.assertTrue(set(lives.history) <= {"03", "02", "01", "00"}, lives.history)
         self.assertEqual(lives.history, sorted(lives.history, reverse=True),
                          "the lives readout went up")
         self.assertTrue({"02", "01"} & set(lives.history),
                         f"no life was seen going on its own: {lives.history}")
+
+        playback.focus()
+        playback.key("Escape")
+        self.assertEqual(playback.exit_status(), 0)
+        self.assertIsNone(playback.high_scores())
 
     def test_game_over_saves_the_score_and_exit_ends_the_game(self):
         game = self.start_game()
@@ -49,8 +77,9 @@ class GameOverTest(GameTestCase):
         game.key_up("space")
         game.resize(60, 60)
 
-        saved = wait_for(game.high_scores, lambda content: content and content.endswith(b"\r\n"),
-                         GAME_OVER_TIMEOUT_S, "highscores.txt")
+        saved = game.wait_in_play(game.high_scores,
+                                  lambda content: content and content.endswith(b"\r\n"),
+                                  GAME_OVER_FRAMES, "highscores.txt")
         match = SCORE_LINE.match(saved)
         self.assertIsNotNone(match, f"highscores.txt holds {saved!r}")
         score = int(match.group(1))

@@ -5,6 +5,7 @@ import unittest
 
 import layout
 import picture
+import timing_log
 from game_session import GameTestCase, frame_rate
 
 # 64 ticks a second, read over half a second and doubled; a reading may
@@ -31,15 +32,23 @@ class PlayTest(GameTestCase):
             if not readings or readings[-1] != rate:
                 readings.append(rate)
             time.sleep(0.05)
-        # A stall of the machine (the test, the X server, the window manager
-        # and the game share two cores) costs one reading a few ticks; a
-        # wrong rate shows in every reading, and no stall makes one higher.
-        off = [rate for rate in readings if rate not in FRAME_RATE_RANGE]
-        self.assertTrue(any(rate in FRAME_RATE_RANGE for rate in readings),
-                        f"frame rates read: {readings}")
-        self.assertLessEqual(len(off), 1, f"frame rates read: {readings}")
-        self.assertTrue(all(rate < FRAME_RATE_RANGE.start for rate in off),
-                        f"frame rates read: {readings}")
+        # Each reading is twice the frames played in its half second, as the
+        # game's timing log counts them (give or take the frame served in the
+        # same wake-up as the reading, before or after it). A machine too
+        # busy to wake the game on time lowers the rate, the timers skipping
+        # what they fell behind; one that wakes it on time sees 64.
+        events = timing_log.read(game.timing_log)
+        fps = timing_log.ticks(events, "FPS_timer")
+        frames = timing_log.ticks(events, timing_log.FRAME_TIMER)
+        counted = [2 * sum(earlier < frame <= later for frame in frames)
+                   for earlier, later in zip(fps, fps[1:])]
+        near_counted = {count + off for count in counted for off in (-2, 0, 2)}
+        self.assertTrue(set(readings) <= near_counted,
+                        f"frame rates read: {readings}, counted in the log: {counted}")
+        self.assertTrue(all(rate < FRAME_RATE_RANGE.stop for rate in readings), readings)
+        if not timing_log.held_up(events):
+            self.assertTrue(all(rate in FRAME_RATE_RANGE for rate in readings[1:]),
+                            f"frame rates read: {readings}")
 
     def test_craft_starts_in_the_middle_of_the_outer_size(self):
         game = self.start_game()

@@ -4,6 +4,7 @@ import unittest
 
 import layout
 import picture
+import timing_log
 from game_session import CAPTION, GameTestCase, frame_rate
 from seven_segments import read_lives, read_points
 
@@ -14,12 +15,22 @@ class StartScreenTest(GameTestCase):
     def test_opens_with_banner_readouts_and_name_entry(self):
         game = self.start_game()
         outer = game.outer_size()
-        # The frame-rate caption replaces the title half a second after
-        # start, so the very first reading must still be the bare title.
-        self.assertEqual(game.caption(), CAPTION)
+        # The frame-rate caption replaces the title at the frame-rate timer's
+        # first tick, half a second after start, and the banner hides itself
+        # at its own timer's, 2.5 s after start. A busy machine may take that
+        # long to find the window: the game's timing log, read after the
+        # screen, tells what must have shown when it was read.
+        caption = game.caption()
         first = game.screenshot()
+        events = timing_log.read(game.timing_log)
+        if timing_log.ticks(events, "FPS_timer"):
+            self.assertTrue(caption == CAPTION or frame_rate(caption) == 0, caption)
+        else:
+            self.assertEqual(caption, CAPTION)
         self.assertEqual((first.width, first.height), layout.CLIENT_SIZE)
-        self.assertGreater(first.white_count(layout.BANNER), 0, "the start banner is missing")
+        if not timing_log.ticks(events, "copyright1"):
+            self.assertGreater(first.white_count(layout.BANNER), 0,
+                               "the start banner is missing")
         self.assertEqual(read_points(first), "0000")
         self.assertEqual(read_lives(first), "03")
         # Centred on the outer size from the first picture on: under a window

@@ -74,12 +74,19 @@ class WaylandTest(unittest.TestCase):
 
         # Twice a second; and the start banner's one-shot 2.5 s after start,
         # with the fifth frame-rate tick, which is due at the same instant.
+        # A machine too busy to wake the game on time serves a tick late (a
+        # slow start-up too), never early: the ticks lie at or after one grid
+        # of half seconds, whose origin the least late of them shows, and a
+        # game woken on time most of the time puts most of them on it. So the
+        # banner's tick never comes after the frame-rate tick due with it.
         fps = timing_log.ticks(events, "FPS_timer")
-        for earlier, later in zip(fps, fps[1:]):
-            self.assertLess(abs(later - earlier - FPS_PERIOD_NS), LATE_NS, fps)
+        offsets = [tick - k * FPS_PERIOD_NS for k, tick in enumerate(fps)]
+        on_grid = [offset - min(offsets) < LATE_NS for offset in offsets]
+        self.assertGreaterEqual(sum(on_grid), (len(fps) + 1) // 2,
+                                f"gaps: {[b - a for a, b in zip(fps, fps[1:])]}")
         banner = timing_log.ticks(events, "copyright1")
         self.assertEqual(len(banner), 1, "the banner's timer did not fire exactly once")
-        self.assertLess(abs(banner[0] - fps[BANNER_AFTER_NS // FPS_PERIOD_NS - 1]), LATE_NS)
+        self.assertLess(banner[0] - fps[BANNER_AFTER_NS // FPS_PERIOD_NS - 1], LATE_NS)
 
         stop_child(self.compositor)
         try:

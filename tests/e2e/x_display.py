@@ -36,7 +36,7 @@ def stop_child(process, grace_s=3):
 
 class XDisplay:
     """An Xvfb server on the first free display number, 1280 x 1024 x 24,
-    bare or with the window manager that VOIDRIFT_WINDOW_MANAGER names.
+    bare or with a window manager (VOIDRIFT_WINDOW_MANAGER names one).
 
     Xvfb picks the number itself (-displayfd) so that tests running side by
     side never race for one. A bare server draws no frame round a window, so
@@ -46,7 +46,9 @@ class XDisplay:
 
     START_TIMEOUT_S = 10
 
-    def __init__(self):
+    def __init__(self, window_manager=None):
+        """`window_manager` names one to start whatever
+        VOIDRIFT_WINDOW_MANAGER says."""
         self.window_manager = None
         read_end, write_end = os.pipe()
         try:
@@ -63,7 +65,7 @@ class XDisplay:
             raise
         finally:
             os.close(read_end)
-        window_manager = os.environ.get("VOIDRIFT_WINDOW_MANAGER")
+        window_manager = window_manager or os.environ.get("VOIDRIFT_WINDOW_MANAGER")
         if window_manager:
             try:
                 self._start_window_manager(window_manager)

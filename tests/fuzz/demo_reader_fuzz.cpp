@@ -1,19 +1,20 @@
 // libFuzzer target for demo files, which anyone may hand the replay. Every
 // input is read as a demo; an entry read back must print as the line it was
-// read from and read again as the same entry. A demo the reader accepts is
-// replayed whole into a game, which must neither crash nor hang whatever
-// sizes, instants, keys, controls, texts, clock readings and outline files
-// the demo holds.
+// read from and read again as the same entry. Every input is also replayed
+// as voidrift-replay does, into a game, which must neither crash nor hang
+// whatever sizes, instants, keys, controls, texts, clock readings and
+// outline files the demo holds.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <string_view>
 
-#include "game/form1.h"
-#include "platform/form_input.h"
-#include "platform/journal/demo_player.h"
-#include "platform/journal/demo_reader.h"
+#include "app/headless_replay.h"
+#include "journal/demo_reader.h"
 
 namespace {
 
@@ -24,37 +25,29 @@ void expect(bool holds, const std::string& rule) {
     }
 }
 
-void check_lines_read_back(const platform::journal::Demo& demo) {
-    for (const platform::journal::Entry& entry : demo.entries) {
-        const std::string line = platform::journal::format_entry(entry);
-        platform::journal::ParsedEntry again = platform::journal::parse_entry(line);
+void check_lines_read_back(const std::string& path) {
+    journal::DemoReader reader(path);
+    while (const std::optional<journal::Entry> entry = reader.next()) {
+        const std::string line = journal::format_entry(*entry);
+        journal::ParsedEntry again = journal::parse_entry(line);
         expect(again.problem.empty(), "an entry prints as a line it cannot read: " + line);
-        again.entry.line = entry.line;
-        expect(again.entry == entry, "an entry reads back differently: " + line);
+        again.entry.line = entry->line;
+        expect(again.entry == *entry, "an entry reads back differently: " + line);
     }
-}
-
-void replay(platform::journal::Demo demo) {
-    platform::journal::DemoPlayer player(std::move(demo));
-    game::Form1 form(player.seed(), player.clock());
-    form.keep_scores_off_disk();
-    platform::FormInput input(form, [&form](const std::function<void()>& handler) {
-        form.scheduler().dispatch(handler);
-    });
-    player.attach(form, input);
-    player.play_to_end();
+    const std::string& error = reader.error();
+    expect(error.empty() || error.rfind(path + ":", 0) == 0,
+           "a message without the file: " + error);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    platform::journal::DemoRead read = platform::journal::parse_demo(input, "fuzz.demo");
-    if (!read.error.empty()) {
-        expect(read.error.rfind("fuzz.demo:", 0) == 0, "a message without the file: " + read.error);
-        return 0;
-    }
-    check_lines_read_back(read.demo);
-    replay(std::move(read.demo));
+    static const std::string path = "/tmp/voidrift-fuzz-" + std::to_string(::getpid()) + ".demo";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    check_lines_read_back(path);
+    std::ostringstream out;
+    std::ostringstream errors;
+    replay_headless(path, out, errors);
     return 0;
 }

@@ -56,14 +56,14 @@ SampleForm::SampleForm() : Form({"ticker"}), ticker(scheduler(), "ticker", 1, fa
     ticker.on_tick = [this] { ++ticks; };
 
     add(horizon);
-    add(name_frame);
-    add(name_box, &name_frame);
-    add(ok_button, &name_frame);
-    add(menu_frame);
-    add(menu_box, &menu_frame);
-    add(cover);
-    add(slider);
-    add(art_frame);
+    add(name_frame, "name_frame");
+    add(name_box, "name_box", &name_frame);
+    add(ok_button, "ok_button", &name_frame);
+    add(menu_frame, "menu_frame");
+    add(menu_box, "menu_box", &menu_frame);
+    add(cover, "cover");
+    add(slider, "slider");
+    add(art_frame, "art_frame");
     add(art, &art_frame);
     focused = &name_box;
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -8,9 +13,12 @@
 
 #include "app/demo_report.h"
 #include "app/headless_replay.h"
+#include "app/replay_session.h"
 #include "game/form1.h"
+#include "journal/demo_recorder.h"
+#include "journal/entry_format.h"
+#include "platform/form_input.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/journal/demo_recorder.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/wake_policy_printer.h"
 
@@ -63,15 +71,25 @@ public:
         recorder_.finish();
     }
 
+    // Name, and play for a few seconds with the fire key held.
+    void play_a_little() {
+        driver_.type_text(form_.start_screen().Name_box, "Zoe");
+        driver_.click(form_.start_screen().Command5);
+        driver_.key_down(kSpace);
+        driver_.advance_ms(2000);
+    }
+
     const test::ScratchDirectory& directory() const { return directory_; }
     std::string demo_path() const { return (directory_.path() / "game.demo").string(); }
     std::string demo_text() const { return directory_.read("game.demo"); }
     void write_demo(const std::string& text) const { directory_.write("game.demo", text); }
     game::Form1& form() { return form_; }
+    platform::HeadlessDriver& driver() { return driver_; }
+    journal::DemoRecorder& recorder() { return recorder_; }
 
 private:
     test::ScratchDirectory directory_;
-    platform::journal::DemoRecorder recorder_;
+    journal::DemoRecorder recorder_;
     game::Form1 form_;
     platform::HeadlessDriver driver_;
 };
@@ -95,6 +113,33 @@ std::string left_turned_right(const std::string& text) {
     return text;
 }
 
+// The demo with `from` replaced by `to` where it first occurs.
+std::string replaced(const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+// The line a demo's text holds at `line_number`, counted from 1.
+std::string line_at(const std::string& text, int line_number) {
+    std::size_t start = 0;
+    for (int line = 1; line < line_number; ++line) {
+        start = text.find('\n', start) + 1;
+    }
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// The number of the line that holds the `nth` entry starting with `prefix`.
+int line_of_nth(const std::string& text, const std::string& prefix, int nth) {
+    int line = 1;
+    int seen = 0;
+    for (std::size_t start = 0; start < text.size(); start = text.find('\n', start) + 1, ++line) {
+        if (text.compare(start, prefix.size(), prefix) == 0 && ++seen == nth) {
+            return line;
+        }
+    }
+    return 0;
+}
+
 Replay replay(const std::string& path) {
     std::ostringstream out;
     std::ostringstream errors;
@@ -116,6 +161,8 @@ TEST_P(DemoRoundTripAnyWakeUp, AGameReplaysToTheSameWorldAndScoreLine) {
     EXPECT_EQ(replayed.out.substr(0, replayed.out.find("checks matched")),
               game_summary(game.form()));
     EXPECT_NE(replayed.out.find("replayed exactly"), std::string::npos);
+    // The lives as the readout shows them once the last one is gone.
+    EXPECT_NE(replayed.out.find("\nlives: 00 (game over)\n"), std::string::npos) << replayed.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(WakePolicies, DemoRoundTripAnyWakeUp,
@@ -145,6 +192,90 @@ TEST(DemoRoundTrip, ADemoEditedByOneEventGoesApart) {
     const Replay replayed = replay(game.demo_path());
     EXPECT_EQ(replayed.status, kWentApart) << replayed.out;
     EXPECT_NE(replayed.out.find("went apart at "), std::string::npos) << replayed.out;
+}
+
+// Every check is compared, not only the end line: a check that differs is
+// where the replay goes apart.
+TEST(DemoRoundTrip, ACheckThatDiffersIsWhereTheReplayGoesApart) {
+    RecordedGame game;
+    game.play_to_game_over();
+    const std::string text = game.demo_text();
+    const int line = line_of_nth(text, "check ", 3);
+    ASSERT_GT(line, 0);
+    const std::string check = line_at(text, line);
+    const std::string altered = check.substr(0, check.rfind(' ')) + " 123";
+    game.write_demo(replaced(text, check + "\n", altered + "\n"));
+
+    const Replay replayed = replay(game.demo_path());
+    EXPECT_EQ(replayed.status, kWentApart) << replayed.out;
+    EXPECT_NE(replayed.out.find("(line " + std::to_string(line) + "): the world's checksum is"),
+              std::string::npos)
+        << replayed.out;
+}
+
+// A demo of this format recorded by another version of the game replays;
+// when it goes apart, the message says which version recorded it.
+TEST(DemoRoundTrip, ADemoOfAnotherGameVersionThatGoesApartSaysWhichRecordedIt) {
+    RecordedGame game;
+    game.play_to_game_over();
+    const std::string older = replaced(game.demo_text(), journal::header_line(),
+                                       std::string(journal::kFormatName) + " " +
+                                           std::to_string(journal::kFormatVersion) + " 0.9.0");
+    game.write_demo(older);
+    EXPECT_EQ(replay(game.demo_path()).status, kReplayedExactly);
+
+    game.write_demo(left_turned_right(older));
+    const Replay replayed = replay(game.demo_path());
+    EXPECT_EQ(replayed.status, kWentApart) << replayed.out;
+    EXPECT_NE(replayed.out.find("the demo was recorded by version 0.9.0 of the game, this is "
+                                "version " +
+                                std::string(journal::game_version())),
+              std::string::npos)
+        << replayed.out;
+}
+
+// A rock moved by one twip for one frame between two checks, and put back:
+// the world at the next check is the recorded one, but the frames' running
+// hash is not, and the message names the frames since the last match.
+TEST(DemoRoundTrip, ARockMovedForOneFrameBetweenTwoChecksGoesApartThere) {
+    RecordedGame game;
+    game.play_to_game_over();
+    ReplaySession session(game.demo_path());
+    ASSERT_EQ(session.error(), "");
+    game::Form1& form = session.form();
+    journal::DemoPlayer& player = session.player();
+    platform::FormInput input(form, [&form](const std::function<void()>& handler) {
+        form.scheduler().dispatch(handler);
+    });
+    player.attach(form, input);
+    // Halfway between the checks of the second and third seconds of play.
+    constexpr std::uint64_t kMovedFrame = 2 * 64 + 32;
+    while (form.frames_hashed() < kMovedFrame - 1 && !player.finished()) {
+        player.step();
+    }
+    world::Space_object& rock = form.world().objects[1];
+    rock.x = static_cast<std::int16_t>(rock.x + 1);
+    while (form.frames_hashed() < kMovedFrame && !player.finished()) {
+        player.step();
+    }
+    ASSERT_EQ(form.frames_hashed(), kMovedFrame);
+    rock.x = static_cast<std::int16_t>(rock.x - 1);
+    const int checks_before = player.checks_matched();
+    player.play_to_end();
+
+    const std::string& parting = player.parting();
+    EXPECT_EQ(player.checks_matched(), checks_before) << parting;
+    const std::size_t named = parting.find("it went apart in one of frames ");
+    ASSERT_NE(named, std::string::npos) << parting;
+    unsigned long long first = 0;
+    unsigned long long last = 0;
+    ASSERT_EQ(std::sscanf(parting.c_str() + named, "it went apart in one of frames %llu to %llu",
+                          &first, &last),
+              2)
+        << parting;
+    EXPECT_LE(first, kMovedFrame);
+    EXPECT_GE(last, kMovedFrame);
+    EXPECT_LE(last - first, 64U) << parting;
 }
 
 // A recording killed at any point keeps every whole line before it; the
@@ -179,7 +310,10 @@ void PrintTo(const BadDemo& c, std::ostream* out) {
 }
 
 // The head of a good demo: header, seed and sizes.
-const std::string kHead = "voidrift-demo 1\nseed 1\nsize 0 10185 7275 10305 7725\n";
+const std::string kHeader = journal::header_line() + "\n";
+const std::string kHead = kHeader + "seed 1\nsize 0 10185 7275 10305 7725\n";
+const std::string kVersions =
+    "; this game (version " + std::string(journal::game_version()) + ") reads version 2";
 
 class BadDemos : public ::testing::TestWithParam<BadDemo> {};
 
@@ -197,12 +331,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadDemo{"Empty", "", "bad.demo:1: empty file, not a demo", kBadDemo},
         BadDemo{"OtherFormat", "P3 1 1\n255\n", "bad.demo:1: not a demo", kBadDemo},
-        BadDemo{"NewerVersion", "voidrift-demo 2\nseed 1\n",
-                "bad.demo:1: version 2 of the demo format is unknown", kBadDemo},
-        BadDemo{"NoSeed", "voidrift-demo 1\nwake 0\n",
-                "bad.demo:2: the second line must give the seed", kBadDemo},
+        BadDemo{"NewerFormat", "voidrift-demo 3 1.0.0\nseed 1\n",
+                "bad.demo:1: the demo is in version 3 of the demo format" + kVersions, kBadDemo},
+        BadDemo{"OlderFormat", "voidrift-demo 1\nseed 1\n",
+                "bad.demo:1: the demo is in version 1 of the demo format" + kVersions, kBadDemo},
+        BadDemo{"ControlBytesInTheVersion", "voidrift-demo \x1b[2J\nseed 1\n",
+                "bad.demo:1: the demo is in version \\x1b[2J of the demo format", kBadDemo},
+        BadDemo{"NoGameVersion", "voidrift-demo 2\nseed 1\n",
+                "bad.demo:1: the header does not say which game version recorded the demo",
+                kBadDemo},
+        BadDemo{"NoSeed", kHeader + "wake 0\n", "bad.demo:2: the second line must give the seed",
+                kBadDemo},
+        BadDemo{"CutSeedLine", kHeader + "seed 1",
+                "bad.demo:2: the demo stops inside its first lines", kBadDemo},
         BadDemo{"UnknownEntry", kHead + "jump 20 4\n", "bad.demo:4: unknown entry \"jump\"",
                 kBadDemo},
+        BadDemo{"ControlBytesInAnUnknownEntry", kHead + "ju\x1b[2Jmp\r\n",
+                "bad.demo:4: unknown entry \"ju\\x1b[2Jmp\\r\"", kBadDemo},
         BadDemo{"Garbage", kHead + "wake 1x\n",
                 "bad.demo:4: field 1 of \"wake\" is missing or malformed", kBadDemo},
         BadDemo{"MissingField", kHead + "key-down 40 32\n",
@@ -210,6 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDemo{"TrailingText", kHead + "wake 40 41\n", "bad.demo:4: text after the last field",
                 kBadDemo},
         BadDemo{"BrokenEscape", kHead + "message 0 \"a\\q\"\n",
+                "bad.demo:4: field 2 of \"message\" is missing or malformed", kBadDemo},
+        BadDemo{"LoneBackslashAtTheEnd", kHead + "message 0 \"a\\\n",
                 "bad.demo:4: field 2 of \"message\" is missing or malformed", kBadDemo},
         BadDemo{"OutOfOrder", kHead + "wake 31250\nwake 15625\n",
                 "bad.demo:5: out of order: instant 15625 comes before 31250", kBadDemo},
@@ -222,8 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.demo:4: input before the form's load event", kBadDemo},
         BadDemo{"SecondLoad", kHead + "load 0\nload 0\n", "bad.demo:5: a second load event",
                 kBadDemo},
-        BadDemo{"ClickOnNoControl", kHead + "load 0\nclick 0 9999\n",
-                "bad.demo: line 5: control 9999 is not a button", kBadDemo}),
+        BadDemo{"UnknownControl", kHead + "load 0\nclick 0 \"Command99\"\n",
+                "bad.demo:5: the form has no control named \"Command99\"", kBadDemo},
+        BadDemo{"ClickOnATextBox", kHead + "load 0\nclick 0 \"Name_box\"\n",
+                "bad.demo:5: control \"Name_box\" is not a button", kBadDemo}),
     [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
 
 using platform::journal::Entry;
@@ -234,7 +383,7 @@ using platform::journal::Kind;
 namespace platform::journal {
 // An entry is shown as its line in a demo.
 void PrintTo(const Entry& entry, std::ostream* out) {
-    *out << format_entry(entry);
+    *out << ::journal::format_entry(entry);
 }
 } // namespace platform::journal
 
@@ -245,9 +394,9 @@ class DemoEntries : public ::testing::TestWithParam<Entry> {};
 // Whatever the player typed or the outline files hold goes on one line and
 // reads back byte for byte; sizes and words read back bit for bit.
 TEST_P(DemoEntries, ReadBackAsWritten) {
-    const std::string line = platform::journal::format_entry(GetParam());
+    const std::string line = journal::format_entry(GetParam());
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-    const platform::journal::ParsedEntry parsed = platform::journal::parse_entry(line);
+    const journal::ParsedEntry parsed = journal::parse_entry(line);
     EXPECT_EQ(parsed.problem, "") << line;
     EXPECT_EQ(parsed.entry, GetParam()) << line;
 }
@@ -258,17 +407,113 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{.kind = Kind::Seed, .words = {0xffffffffffffffffULL}},
         Entry{.kind = Kind::Size, .at = 7, .sizes = {10185.5f, 0.1f, -0.0f, 3.4e38f}},
         Entry{.kind = Kind::KeyDown, .at = 15625, .numbers = {-2147483647, 2147483647}},
-        Entry{.kind = Kind::Text, .at = 1, .numbers = {3, 0, 2}, .texts = {"Zo\"e\\ \xc3\xa9"}},
+        Entry{.kind = Kind::Text,
+              .at = 1,
+              .numbers = {0, 2},
+              .texts = {"Name_box", "Zo\"e\\ \xc3\xa9"}},
+        Entry{.kind = Kind::Click, .at = 3, .texts = {"Command5"}},
+        Entry{.kind = Kind::Slider, .at = 4, .numbers = {-5}, .texts = {"Turn_sensitivity"}},
         Entry{.kind = Kind::File,
               .numbers = {1, 9},
               .texts = {"ship.txt", "", std::string("0,1\r\n\t\0\x7f:", 9)}},
-        Entry{.kind = Kind::Message, .at = 2, .texts = {""}}));
+        Entry{.kind = Kind::Message, .at = 2, .texts = {""}}),
+    [](const ::testing::TestParamInfo<Entry>& info) {
+        const std::string line = journal::format_entry(info.param);
+        std::string keyword = line.substr(0, line.find(' '));
+        std::replace(keyword.begin(), keyword.end(), '-', '_');
+        return keyword + std::to_string(info.index);
+    });
 
 TEST(BadDemoFiles, AMissingDemoIsNamedWithTheSystemsReason) {
     test::ScratchDirectory directory;
     const Replay replayed = replay("gone.demo");
     EXPECT_EQ(replayed.status, kBadDemo);
     EXPECT_EQ(replayed.errors, "gone.demo: No such file or directory\n");
+}
+
+// Two recordings to one file would interleave: the second is refused at
+// start, by the file's name, and the first goes on writing it whole.
+TEST(DemoRecording, ASecondRecordingToTheSameFileIsRefused) {
+    RecordedGame game;
+    game.play_a_little();
+    const std::string before = game.demo_text();
+
+    const journal::DemoRecorder second(game.demo_path(), kSeed);
+    EXPECT_EQ(second.problem(),
+              "Could not record the demo " + game.demo_path() + ": another program is writing it");
+    EXPECT_EQ(game.demo_text(), before);
+
+    game.driver().advance_ms(1000);
+    game.recorder().finish();
+    EXPECT_EQ(replay(game.demo_path()).status, kReplayedExactly);
+}
+
+// Keeps the files this process writes from growing past `limit` bytes, as
+// a full disk would, while it lives; writes past it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lowered{limit, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+// A demo that cannot be written any more: the player is told at once, by
+// the file and the reason, the recording stops, and the game goes on.
+TEST(DemoRecording, AFailedWriteStopsTheRecordingTellsThePlayerAndTheGameGoesOn) {
+    RecordedGame game;
+    game.play_a_little();
+    const std::string message =
+        "Could not write the demo " + game.demo_path() + ": File too large; recording stopped";
+    const std::uint64_t frames_before = game.form().Update_craft_timer().ticks();
+    {
+        const FileSizeLimit full(game.demo_text().size());
+        game.driver().advance_ms(500);
+    }
+    EXPECT_EQ(game.recorder().problem(), message);
+    EXPECT_EQ(game.driver().messages(), std::vector<std::string>{message});
+    EXPECT_EQ(game.form().recorder(), nullptr);
+
+    game.driver().advance_ms(1000);
+    EXPECT_GT(game.form().Update_craft_timer().ticks(), frames_before + 64);
+    EXPECT_EQ(game.driver().messages().size(), 1U);
+}
+
+TEST(DemoRecording, ADemoThatCannotBeStartedIsRefusedByTheFileAndTheReason) {
+    const journal::DemoRecorder on_a_full_disk("/dev/full", kSeed);
+    EXPECT_EQ(on_a_full_disk.problem(),
+              "Could not write the demo /dev/full: No space left on device");
+    test::ScratchDirectory directory;
+    const journal::DemoRecorder nowhere((directory.path() / "no/such/dir.demo").string(), kSeed);
+    EXPECT_NE(nowhere.problem().find("no/such/dir.demo: No such file or directory"),
+              std::string::npos)
+        << nowhere.problem();
+}
+
+// As any other file the game writes, a demo is made readable and writable
+// by all, less what the umask takes away.
+TEST(DemoRecording, ADemoIsCreatedUnderTheUmaskLikeEveryOtherFile) {
+    test::ScratchDirectory directory;
+    const mode_t previous = ::umask(0);
+    {
+        const journal::DemoRecorder recorder("open.demo", kSeed);
+        EXPECT_EQ(recorder.problem(), "");
+    }
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat("open.demo", &status), 0);
+    EXPECT_EQ(status.st_mode & 0777U, 0666U);
 }
 
 } // namespace

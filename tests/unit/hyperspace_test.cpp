@@ -79,6 +79,24 @@ TEST_F(Hyperspace, JumpLandsTenTwipsInsideTheOuterSizeAndEmptiesTheCharge) {
     EXPECT_FLOAT_EQ(game.craft().angle, 123);
 }
 
+// The across draw comes before the down draw, each from its own range: a
+// copy of the generator, drawing in that order, lands where the craft does.
+TEST_F(Hyperspace, JumpDrawsTheAcrossPlaceFirstThenTheDownPlace) {
+    const float w = game.form->Width();
+    const float h = game.form->Height();
+    for (int jump = 0; jump < 20; ++jump) {
+        maths::Random twin = world().random;
+        const std::int16_t x = twin.random_int(10, w - 10);
+        const std::int16_t y = twin.random_int(10, h - 10);
+        world().hyper_charge = 250;
+
+        game.driver->press(kEnter);
+
+        ASSERT_EQ(game.craft().x, x) << "jump " << jump;
+        ASSERT_EQ(game.craft().y, y) << "jump " << jump;
+    }
+}
+
 TEST_F(Hyperspace, MarkerIsASquareWithGapsAroundTheLandingPoint) {
     world().hyper_charge = 250;
     game.driver->press(kEnter);

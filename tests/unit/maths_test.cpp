@@ -45,6 +45,55 @@ TEST(DegreeTrigonometry, DivisorIsTheWrittenDecimalNotFullPrecision) {
     EXPECT_GT(sin_deg(30), 0.5);
 }
 
+// The exact bits every machine must give: a change to the reduction, the
+// polynomials or the order of their operations moves at least one of them.
+struct TrigonometryBitsCase {
+    double angle;
+    double sine;
+    double cosine;
+};
+
+void PrintTo(const TrigonometryBitsCase& c, std::ostream* out) {
+    *out << c.angle << " degrees";
+}
+
+class DegreeTrigonometryBits : public ::testing::TestWithParam<TrigonometryBitsCase> {};
+
+TEST_P(DegreeTrigonometryBits, AreTheSameOnEveryMachine) {
+    EXPECT_EQ(sin_deg(GetParam().angle), GetParam().sine);
+    EXPECT_EQ(cos_deg(GetParam().angle), GetParam().cosine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, DegreeTrigonometryBits,
+    ::testing::Values(
+        TrigonometryBitsCase{0x0p+0, 0x0p+0, 0x1p+0},                                  // 0
+        TrigonometryBitsCase{0x1p+0, 0x1.1df0b2b89dd2p-6, 0x1.ffec097f5af8ap-1},       // 1
+        TrigonometryBitsCase{0x1.ep+4, 0x1.0000000000001p-1, 0x1.bb67ae8584caap-1},    // 30
+        TrigonometryBitsCase{0x1.68p+5, 0x1.6a09e667f3bcep-1, 0x1.6a09e667f3bcbp-1},   // 45
+        TrigonometryBitsCase{0x1.ep+5, 0x1.bb67ae8584cacp-1, 0x1.ffffffffffffbp-2},    // 60
+        TrigonometryBitsCase{0x1.66p+6, 0x1.fffb02599c9cdp-1, 0x1.1df37c4954b0bp-7},   // 89.5
+        TrigonometryBitsCase{0x1.68p+6, 0x1p+0, -0x1.5cb3b399d747fp-51},               // 90
+        TrigonometryBitsCase{0x1.0ep+7, 0x1.6a09e667f3bc8p-1, -0x1.6a09e667f3bd2p-1},  // 135
+        TrigonometryBitsCase{0x1.68p+7, -0x1.5cb3b399d747fp-50, -0x1p+0},              // 180
+        TrigonometryBitsCase{0x1.c2p+7, -0x1.6a09e667f3bd4p-1, -0x1.6a09e667f3bc5p-1}, // 225
+        TrigonometryBitsCase{0x1.0ep+8, -0x1p+0, 0x1.cb0d8d66c2ebfp-50},               // 270
+        TrigonometryBitsCase{0x1.3bp+8, -0x1.6a09e667f3bc3p-1, 0x1.6a09e667f3bd6p-1},  // 315
+        TrigonometryBitsCase{0x1.678p+8, -0x1.1df37c4954775p-7, 0x1.fffb02599c9cdp-1}, // 359.5
+        TrigonometryBitsCase{-0x1.4p+2, -0x1.64fd6b8c28104p-4, 0x1.fe0d3b41815a2p-1},  // -5
+        TrigonometryBitsCase{-0x1.68p+7, 0x1.5cb3b399d747fp-50, -0x1p+0},              // -180
+        TrigonometryBitsCase{-0x1.68p+9, -0x1.5cb3b399d747fp-48, 0x1p+0},              // -720
+        TrigonometryBitsCase{0x1.68p+9, 0x1.5cb3b399d747fp-48, 0x1p+0},                // 720
+        TrigonometryBitsCase{0x1.2c5eb8p+8, -0x1.b9be1c47271a4p-1,
+                             0x1.02dba52e0f74ap-1}, // 300.3699951171875
+        TrigonometryBitsCase{-0x1.fa6066p+14, -0x1.208d494bdee0bp-3,
+                             0x1.fae481bbcb314p-1}, // -32408.099609375
+        TrigonometryBitsCase{0x1.02cfp+15, 0x1.0b5150f6db81p-3, 0x1.fb9ea92ec67e8p-1},   // 33127.5
+        TrigonometryBitsCase{0x1.312dp+23, -0x1.f838b8c7f79eap-1, 0x1.63a1a7e3081e6p-3}, // 10000000
+        // Beyond the exact reduction: far from the true sine, but pinned.
+        TrigonometryBitsCase{0x1.7e43c8800759cp+996, 0x1.8641658799168p-1, -0x1.4b6da14183e4dp-1}),
+    [](const auto& info) { return "Angle" + std::to_string(info.index); });
+
 struct IntRangeCase {
     const char* name;
     float lo;

@@ -5,17 +5,20 @@
 #include <string>
 
 #include "platform/form.h"
+#include "journal/entry_format.h"
 #include "platform/journal/recorder.h"
+#include "platform/text_file.h"
 
-namespace platform::journal {
+namespace journal {
 
 // Writes a demo as the game goes: the header and the seed at once, then
 // every entry as its own line straight to the system, so that a crash or a
 // kill keeps everything up to the last event. Every second of play it adds a
-// checksum of the world, and a last one when the recording ends.
-class DemoRecorder : public Recorder {
+// checksum of the world, and a last one when the recording ends. The file
+// stays locked while it is written: a second recording to it is refused.
+class DemoRecorder : public platform::journal::Recorder {
 public:
-    static constexpr Microseconds kCheckPeriodUs = 1'000'000;
+    static constexpr platform::Microseconds kCheckPeriodUs = 1'000'000;
 
     // Creates `path`; problem() says why when it cannot.
     DemoRecorder(const std::string& path, std::uint64_t seed);
@@ -30,8 +33,10 @@ public:
     // The random generator's clock, with every reading written down.
     std::function<std::uint64_t()> recording(std::function<std::uint64_t()> clock);
 
-    // From now on, everything that happens to `form` is written.
-    void attach(Form& form);
+    // From now on, everything that happens to `form` is written. Should a
+    // write fail, the recording stops and a message box tells the player,
+    // while the game goes on.
+    void attach(platform::Form& form);
     // Writes the end line with the world's last checksum and stops.
     void finish();
 
@@ -39,13 +44,15 @@ public:
 
 private:
     void write(const Entry& entry);
-    void write_text(const std::string& line);
+    void stop_after_failed_write(const std::string& reason);
 
     std::string path_;
-    int descriptor_ = -1;
+    platform::TextStream file_;
     std::string problem_;
-    Form* form_ = nullptr;
-    Microseconds next_check_us_ = 0;
+    // From the header on, until the end line or a failed write.
+    bool writing_ = false;
+    platform::Form* form_ = nullptr;
+    platform::Microseconds next_check_us_ = 0;
 };
 
-} // namespace platform::journal
+} // namespace journal

@@ -1,0 +1,134 @@
+#include "journal/demo_reader.h"
+
+#include "platform/printable_text.h"
+
+namespace journal {
+
+DemoReader::DemoReader(const std::string& path) : name_(path), lines_(path) {
+    if (!lines_.error().empty()) {
+        error_ = path + ": " + lines_.error();
+        return;
+    }
+    read_header();
+}
+
+void DemoReader::fail(int line, const std::string& problem) {
+    if (error_.empty()) {
+        error_ = name_ + ":" + std::to_string(line) + ": " + problem;
+    }
+}
+
+void DemoReader::read_header() {
+    std::string_view line;
+    switch (lines_.next(line)) {
+        case LineSource::Got::line: break;
+        case LineSource::Got::end: return fail(1, "empty file, not a demo");
+        case LineSource::Got::cut_line: return fail(1, "the demo stops inside its first lines");
+        case LineSource::Got::too_long: return fail(1, "not a demo: the first line is too long");
+        case LineSource::Got::read_error: error_ = name_ + ": " + lines_.error(); return;
+    }
+    const std::string name_and_blank = std::string(kFormatName) + " ";
+    if (line.substr(0, name_and_blank.size()) != name_and_blank) {
+        return fail(1, "not a demo: the first line is not \"" + std::string(kFormatName) +
+                           " VERSION GAME-VERSION\"");
+    }
+    const std::string_view versions = line.substr(name_and_blank.size());
+    const std::string_view format = versions.substr(0, versions.find(' '));
+    if (format != std::to_string(kFormatVersion)) {
+        return fail(1, "the demo is in version " + platform::printable(format.substr(0, 20)) +
+                           " of the demo format; this game (version " +
+                           std::string(game_version()) + ") reads version " +
+                           std::to_string(kFormatVersion));
+    }
+    if (format.size() + 1 >= versions.size()) {
+        return fail(1, "the header does not say which game version recorded the demo");
+    }
+    recorded_by_ = std::string(versions.substr(format.size() + 1));
+
+    switch (lines_.next(line)) {
+        case LineSource::Got::line: break;
+        case LineSource::Got::read_error: error_ = name_ + ": " + lines_.error(); return;
+        case LineSource::Got::end: return fail(2, "the demo stops before its seed");
+        default: return fail(2, "the demo stops inside its first lines");
+    }
+    const ParsedEntry parsed = parse_entry(line);
+    if (!parsed.problem.empty()) {
+        return fail(2, parsed.problem);
+    }
+    if (parsed.entry.kind != Kind::Seed) {
+        return fail(2, "the second line must give the seed");
+    }
+    seed_ = parsed.entry.words.front();
+}
+
+std::optional<Entry> DemoReader::next() {
+    if (!error_.empty() || ended_ || !cut_off_.empty()) {
+        return std::nullopt;
+    }
+    std::string_view line;
+    switch (lines_.next(line)) {
+        case LineSource::Got::line: break;
+        case LineSource::Got::end:
+            cut_off_ = name_ + ":" + std::to_string(lines_.line_number()) +
+                       ": the demo has no end line; it stops after line " +
+                       std::to_string(lines_.line_number());
+            return std::nullopt;
+        case LineSource::Got::cut_line:
+            // A recording cut off while it wrote its last line.
+            cut_off_ = name_ + ":" + std::to_string(lines_.line_number()) +
+                       ": the last line is cut off; the demo stops after line " +
+                       std::to_string(lines_.line_number() - 1);
+            return std::nullopt;
+        case LineSource::Got::too_long:
+            fail(lines_.line_number(), "a line longer than any entry");
+            return std::nullopt;
+        case LineSource::Got::read_error:
+            error_ = name_ + ": " + lines_.error();
+            return std::nullopt;
+    }
+    ParsedEntry parsed = parse_entry(line);
+    if (!parsed.problem.empty()) {
+        fail(lines_.line_number(), parsed.problem);
+        return std::nullopt;
+    }
+    parsed.entry.line = lines_.line_number();
+    if (!check(parsed.entry)) {
+        return std::nullopt;
+    }
+    return std::move(parsed.entry);
+}
+
+bool DemoReader::check(const Entry& entry) {
+    const int line = entry.line;
+    if (entry.kind == Kind::Seed) {
+        fail(line, "a second seed");
+        return false;
+    }
+    if (is_timed(entry.kind)) {
+        if (entry.at < latest_) {
+            fail(line, "out of order: instant " + std::to_string(entry.at) + " comes before " +
+                           std::to_string(latest_));
+            return false;
+        }
+        latest_ = entry.at;
+    }
+    // The game sets itself up in Load: no handler may run before it.
+    if (entry.kind == Kind::Load && loaded_) {
+        fail(line, "a second load event");
+        return false;
+    }
+    if (is_input(entry.kind) && entry.kind != Kind::Load && !loaded_) {
+        fail(line, "input before the form's load event");
+        return false;
+    }
+    loaded_ = loaded_ || entry.kind == Kind::Load;
+    ended_ = entry.kind == Kind::End;
+    std::string_view after;
+    if (ended_ && lines_.next(after) != LineSource::Got::end) {
+        fail(line + 1, "an entry after the end line");
+        return false;
+    }
+    return true;
+}
+
+} // namespace journal

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds voidrift-replay in every way the game must compute alike: for arm64
+# and i386 with Debian's cross compilers and Debian's packaging flags (run
+# under qemu-user), and natively at -O0, -O2 and at -O3 for x86-64-v3 CPUs,
+# with g++ and with clang. Each build replays every demo of DEMO_DIR
+# (default tests/golden) and must end with status 0 and print exactly the
+# recorded summary <name>.summary beside <name>.demo. Prints a table of
+# build x demo -> status; exits 1 if any replay differs.
+#
+# Usage: scripts/replay-everywhere.sh [DEMO_DIR]
+# VOIDRIFT_REPLAY_BUILDS="arm64 i386 ..." picks some of the builds.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+demo_dir="$(realpath "${1:-$root/tests/golden}")"
+builds_root="$root/build/everywhere"
+jobs="$(nproc)"
+all_builds="gcc-O0 clang-O0 clang-O2 gcc-O3-v3 clang-O3-v3 arm64 i386"
+read -r -a builds <<<"${VOIDRIFT_REPLAY_BUILDS:-$all_builds}"
+
+shopt -s nullglob
+demos=("$demo_dir"/*.demo)
+if [ ${#demos[@]} -eq 0 ]; then
+  echo "replay-everywhere: no demos in $demo_dir" >&2
+  exit 1
+fi
+
+# Debian's packaging flags for the architecture the build is for.
+debian_flags() {
+  local arch=$1 kind=$2
+  DEB_HOST_ARCH="$arch" DEB_BUILD_OPTIONS="" dpkg-buildflags --get "$kind"
+}
+
+# x86-64-v3 code needs AVX2 and FMA; on an older CPU it runs in QEMU's
+# emulation of the newest one.
+v3_runner() {
+  if grep -qw avx2 /proc/cpuinfo && grep -qw fma /proc/cpuinfo; then
+    echo ""
+  else
+    echo "qemu-x86_64 -cpu max"
+  fi
+}
+
+# Sets compiler, flags, linker flags and runner for one build.
+describe() {
+  local build=$1
+  compiler=g++ system=() flags="" link_flags="" runner=""
+  case $build in
+    gcc-O0) flags="-O0" ;;
+    clang-O0) compiler=clang++ flags="-O0" ;;
+    clang-O2) compiler=clang++ flags="-O2" ;;
+    gcc-O3-v3) flags="-O3 -march=x86-64-v3" runner="$(v3_runner)" ;;
+    clang-O3-v3) compiler=clang++ flags="-O3 -march=x86-64-v3" runner="$(v3_runner)" ;;
+    arm64)
+      compiler=aarch64-linux-gnu-g++
+      system=(-DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64)
+      flags="$(debian_flags arm64 CPPFLAGS) $(debian_flags arm64 CXXFLAGS)"
+      link_flags="$(debian_flags arm64 LDFLAGS)"
+      runner="qemu-aarch64 -L /usr/aarch64-linux-gnu"
+      ;;
+    i386)
+      compiler=i686-linux-gnu-g++
+      system=(-DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=i686)
+      flags="$(debian_flags i386 CPPFLAGS) $(debian_flags i386 CXXFLAGS)"
+      link_flags="$(debian_flags i386 LDFLAGS)"
+      runner="qemu-i386 -L /usr/i686-linux-gnu"
+      ;;
+    *)
+      echo "replay-everywhere: unknown build $build" >&2
+      exit 1
+      ;;
+  esac
+}
+
+# Only the replay tool and the libraries under it are built.
+build_replay() {
+  local build=$1 dir=$2
+  describe "$build"
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= \
+    -DCMAKE_CXX_COMPILER="$compiler" "${system[@]}" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
+    -DVOIDRIFT_QT=OFF -DVOIDRIFT_TESTS=OFF -DVOIDRIFT_BENCH=OFF >"$dir.configure.log" 2>&1 || {
+    cat "$dir.configure.log" >&2
+    return 1
+  }
+  cmake --build "$dir" -j "$jobs" --target voidrift-replay >"$dir.build.log" 2>&1 || {
+    tail -n 60 "$dir.build.log" >&2
+    return 1
+  }
+}
+
+mkdir -p "$builds_root"
+declare -A result
+failures=0
+for build in "${builds[@]}"; do
+  dir="$builds_root/$build"
+  started=$SECONDS
+  if ! build_replay "$build" "$dir"; then
+    echo "replay-everywhere: the $build build failed; its log is $dir.build.log" >&2
+    exit 1
+  fi
+  describe "$build"
+  for demo in "${demos[@]}"; do
+    name="$(basename "$demo" .demo)"
+    summary="$demo_dir/$name.summary"
+    output="$dir/$name.replay"
+    status=0
+    # shellcheck disable=SC2086 # the runner is a command with its options
+    $runner "$dir/app/voidrift-replay" "$demo" >"$output" 2>"$output.errors" || status=$?
+    if [ "$status" -ne 0 ]; then
+      result[$build,$name]="status $status"
+    elif ! [ -f "$summary" ]; then
+      result[$build,$name]="no summary"
+    elif ! cmp -s "$output" "$summary"; then
+      result[$build,$name]="summary differs"
+    else
+      result[$build,$name]="0"
+      continue
+    fi
+    failures=$((failures + 1))
+    echo "replay-everywhere: $build, $name: ${result[$build,$name]}" >&2
+    head -n 5 "$output.errors" "$output" >&2 || true
+  done
+  echo "$build: built and replayed in $((SECONDS - started)) s"
+done
+
+echo
+printf '%-14s' "build"
+for demo in "${demos[@]}"; do
+  printf ' %-18s' "$(basename "$demo" .demo)"
+done
+echo
+for build in "${builds[@]}"; do
+  printf '%-14s' "$build"
+  for demo in "${demos[@]}"; do
+    printf ' %-18s' "${result[$build,$(basename "$demo" .demo)]}"
+  done
+  echo
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "replay-everywhere: $failures replays differ from their recording" >&2
+  exit 1
+fi
