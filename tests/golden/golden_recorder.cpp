@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "game/form1.h"
+#include "journal/demo_recorder.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/journal/demo_recorder.h"
 #include "tests/golden/play_watch.h"
 #include "tests/unit/test_game.h"
 
@@ -190,7 +190,7 @@ public:
 
 private:
     test::ScratchDirectory directory_;
-    platform::journal::DemoRecorder recorder_;
+    ::journal::DemoRecorder recorder_;
     game::Form1 form_;
     HeadlessDriver driver_;
     golden::PlayWatch watch_;
