@@ -56,9 +56,9 @@ class CrossReplayTest(PageTestCase):
     def assert_hud_shows(self, shot, expected):
         # After the last life the game counts lives down to -1; the readout
         # stops at 00.
-        lives = max(int(expected["lives"]), 0)
-        self.assertEqual((read_points(shot), read_lives(shot)),
-                         (f"{int(expected['points']):04d}", f"{lives:02d}"))
+        lives = max(int(expected["lives"].split()[0]), 0)
+        points = int(expected["points"].split()[0])
+        self.assertEqual((read_points(shot), read_lives(shot)), (f"{points:04d}", f"{lives:02d}"))
 
     def test_a_game_recorded_in_the_page_replays_natively_and_on_screen(self):
         replay = native_replay()
