@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Builds Voidrift II and starts it in play/, next to the shipped outline files.
+# ./run.sh --web builds the web page instead and serves it on this machine
+# only, at http://127.0.0.1:8000/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 source scripts/packages.sh
+
+if [ "${1:-}" = "--web" ]; then
+  site="$(scripts/build-web.sh)"
+  echo "Voidrift II is served at http://127.0.0.1:8000/ (Ctrl+C stops it)"
+  exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$site"
+fi
 scripts/install-packages.sh "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \

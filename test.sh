@@ -10,7 +10,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 source scripts/packages.sh
-scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+scripts/install-packages.sh "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+  "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 
 jobs="$(nproc)"
 werror=OFF
@@ -61,6 +62,37 @@ fuzz() {
 }
 fuzz outline_loader_fuzz "$root/tests/fuzz/corpus"
 fuzz demo_reader_fuzz "$root/tests/fuzz/demo_corpus"
+
+stage "The browser build: unit tests and golden demos under node, the page in headless Chromium"
+# em++ runs JavaScript tools that look for their modules (acorn) in Debian's
+# node folder, which a node from elsewhere on the PATH does not search.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOIDRIFT_TESTS=ON \
+  -DVOIDRIFT_WERROR="$werror"
+cmake --build build/web -j "$jobs" --target voidrift-page voidrift-replay unit_tests
+ctest --test-dir build/web --output-on-failure
+# The golden demos replay under WebAssembly exactly as natively: status 0
+# and the very summary recorded beside each.
+if [ -d tests/golden ]; then
+  for demo in tests/golden/*.demo; do
+    expected="${demo%.demo}.summary"
+    if ! node build/web/app/voidrift-replay.js "$demo" | diff -u "$expected" -; then
+      echo "The golden demo $demo replays differently under WebAssembly." >&2
+      exit 1
+    fi
+    echo "$demo: replayed exactly under WebAssembly"
+  done
+else
+  echo "tests/golden is absent: no golden demo to replay under WebAssembly yet"
+fi
+# A native replay tool, for the demos that cross between page and desktop.
+cmake -S . -B build/web-native -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOIDRIFT_QT=OFF \
+  -DVOIDRIFT_TESTS=OFF -DVOIDRIFT_BENCH=OFF -DVOIDRIFT_WERROR="$werror"
+cmake --build build/web-native -j "$jobs" --target voidrift-replay
+# Debian's selenium belongs to Debian's python.
+(cd tests/web && VOIDRIFT_WEB_SITE="$root/build/web/site" \
+  VOIDRIFT_NATIVE_REPLAY="$root/build/web-native/app/voidrift-replay" \
+  /usr/bin/python3 -B -m unittest -v test_page test_cross_replay)
 
 stage "Debian package, desktop entry and metainfo"
 scripts/build-deb.sh

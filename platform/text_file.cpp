@@ -134,6 +134,14 @@ std::string TextStream::write(std::string_view line) {
         }
         written += static_cast<std::size_t>(put);
     }
+#if defined(__EMSCRIPTEN__)
+    // In a browser the working directory lives in the page's storage, and
+    // only a sync writes it there: a refused or full storage fails here, so
+    // the caller reports it like any other write error.
+    if (::fsync(descriptor_) != 0) {
+        return system_reason(errno);
+    }
+#endif
     return {};
 }
 

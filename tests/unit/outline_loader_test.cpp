@@ -131,6 +131,11 @@ class OutlineFile : public testing::TestWithParam<FileCase> {};
 
 TEST_P(OutlineFile, ProblemsAreNamedOnceAndStartUpGoesOn) {
     const FileCase& file_case = GetParam();
+#if defined(__EMSCRIPTEN__)
+    if (file_case.setup == FileSetup::kNamedPipe) {
+        GTEST_SKIP() << "node's file system, under WebAssembly, cannot make a named pipe";
+    }
+#endif
     LoadedGame game([&](const test::ScratchDirectory& directory) {
         const std::filesystem::path path = directory.path() / file_case.file;
         switch (file_case.setup) {

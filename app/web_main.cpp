@@ -1,0 +1,93 @@
+// The game in a web page. The page's address chooses what it does: a game
+// as usual, `?record` (or `?record=NAME.demo`) to record a demo as the game
+// goes, `?replay=NAME.demo` to watch a demo the player picked. The browser's
+// event loop drives the game once main returns, so everything here lives as
+// long as the page.
+
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+#include "app/demo_report.h"
+#include "app/replay_session.h"
+#include "game/form1.h"
+#include "journal/demo_recorder.h"
+#include "platform/web/web_driver.h"
+#include "platform/web/working_directory.h"
+
+namespace {
+
+using platform::web::WebDriver;
+
+// Where the page's build puts the shipped shapes.
+constexpr const char* kShippedShapes = "/shipped";
+// Where the page keeps the demos a player picks to replay.
+constexpr const char* kPickedDemos = "demos/";
+constexpr const char* kDefaultRecording = "recorded.demo";
+
+std::uint64_t wall_clock() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+WebDriver& driver() {
+    static WebDriver page_driver;
+    return page_driver;
+}
+
+void play() {
+    static game::Form1 form(wall_clock(), wall_clock);
+    driver().run(form, [] { WebDriver::end("The game has ended."); });
+}
+
+// Plays as usual and writes the demo as the game goes; the game's summary
+// goes to the page's output when it ends, for comparison with a replay.
+void record(const std::string& name) {
+    const std::uint64_t seed = wall_clock();
+    static journal::DemoRecorder recorder(name, seed);
+    if (!recorder.problem().empty()) {
+        WebDriver::show_message(recorder.problem());
+        WebDriver::end("The demo could not be recorded.");
+        return;
+    }
+    static game::Form1 form(seed, recorder.recording(wall_clock));
+    recorder.attach(form);
+    WebDriver::keep_recording(name);
+    driver().run(form, [] {
+        recorder.finish();
+        std::cout << game_summary(form) << std::flush;
+        WebDriver::end(recorder.problem().empty() ? "The game has ended; its demo is kept."
+                                                  : recorder.problem());
+    });
+}
+
+void replay(const std::string& name) {
+    static ReplaySession session(kPickedDemos + name);
+    if (!session.error().empty()) {
+        WebDriver::show_message(session.error());
+        WebDriver::end("The demo could not be replayed.");
+        return;
+    }
+    driver().play(session.form(), session.player(), [] {
+        const std::string verdict = replay_verdict(session.player());
+        std::cout << game_summary(session.form()) << verdict << "playback finished" << std::endl;
+        WebDriver::show_status("Replay finished: " + verdict.substr(verdict.find('\n') + 1));
+    });
+}
+
+} // namespace
+
+int main() {
+    const std::string storage_problem = platform::web::open_working_directory(kShippedShapes);
+    if (!storage_problem.empty()) {
+        WebDriver::show_status(storage_problem);
+    }
+    if (const auto demo = platform::web::page_parameter("replay")) {
+        replay(*demo);
+    } else if (const auto recording = platform::web::page_parameter("record")) {
+        record(recording->empty() ? kDefaultRecording : *recording);
+    } else {
+        play();
+    }
+    return 0;
+}

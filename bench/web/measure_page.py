@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Measures the game's page in headless Chromium against the browser's floor.
+
+The floor is bench/web/baseline_page.html: a bare canvas page of the game's
+client size. Figures, each with its goal:
+
+- Transfer size: html + js + wasm (the shipped shapes ride inside the js),
+  each compressed with gzip as a static host serves it (level 6): at most
+  256 KB.
+- Start: from navigation (performance.timeOrigin) to the end of the first
+  frame drawn on the canvas, for the game and for the floor drawing the
+  game's first picture (its lines, taken from the game); the median of
+  STARTUP_LOADS loads each, taking turns in one browser after a load of each
+  to warm its cache. Game / floor: at most 1.5.
+- CPU while playing: the game with its name confirmed and Space held, and the
+  floor drawing as many lines and dots at 64 Hz, side by side in two
+  browsers over PLAY_SECONDS; user + system time of each browser's whole
+  process tree (/proc/PID/stat), as a share of one core. Game / floor: at
+  most 1.3.
+- Frame tick: the game's frame ticks per second over the same stretch, from
+  the page's timing log (?timing): 64 +- 1 %.
+
+Usage: measure_page.py SITE_FOLDER [--seconds N]. bench/web/measure.sh
+builds the page and calls it. Exits 1 if a goal is missed.
+"""
+
+import argparse
+import contextlib
+import gzip
+import json
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+from page_session import PageVisit, serve  # noqa: E402
+from polling import wait_for  # noqa: E402
+
+PLAY_SECONDS = 20
+SETTLE_SECONDS = 1
+STARTUP_LOADS = 5
+GOALS = {"transfer_kb": 256, "startup": 1.5, "cpu": 1.3, "tick_rate": 0.01}
+
+
+def transfer_bytes(site):
+    sizes = {}
+    for name in ("voidrift.html", "voidrift.js", "voidrift.wasm"):
+        with open(os.path.join(site, name), "rb") as file:
+            sizes[name] = len(gzip.compress(file.read(), compresslevel=6))
+    return sizes
+
+
+def process_tree(root_pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            with contextlib.suppress(OSError):
+                with open(f"/proc/{entry}/stat") as file:
+                    parent = int(file.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+    tree, todo = [], [root_pid]
+    while todo:
+        pid = todo.pop()
+        tree.append(pid)
+        todo.extend(children.get(pid, []))
+    return tree
+
+
+def cpu_seconds(pids):
+    total = 0
+    for pid in pids:
+        with contextlib.suppress(OSError):
+            with open(f"/proc/{pid}/stat") as file:
+                fields = file.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def browser_pids(visit):
+    """The browser's processes, without the WebDriver server above them."""
+    driver_pid = visit.browser.service.process.pid
+    return [pid for pid in process_tree(driver_pid) if pid != driver_pid]
+
+
+def first_frame_lines(visit):
+    """The game's first picture as absolute pixel lines x1, y1, x2, y2."""
+    return visit.script("""
+        var lines = [];
+        voidriftPage.surfaces.forEach(function(surface, index) {
+          var x = 0, y = 0;
+          if (index >= 0) {
+            var element = voidriftPage.elements.get(index);
+            for (var at = element; at && at.id !== 'vr-game'; at = at.offsetParent) {
+              x += at.offsetLeft; y += at.offsetTop;
+            }
+          }
+          for (var i = 0; i < surface.lines.length; i += 4) {
+            lines.push(surface.lines[i] + x, surface.lines[i + 1] + y,
+                       surface.lines[i + 2] + x, surface.lines[i + 3] + y);
+          }
+        });
+        return lines;""")
+
+
+def measure_startup(address):
+    visit = PageVisit(address, "")
+    try:
+        def load(page, reading):
+            visit.browser.get(address + page)
+            return wait_for(lambda: visit.script(f"return window.{reading}"),
+                            lambda value: value is not None, 30, "the first frame")
+        game, floor = [], []
+        load("voidrift.html", "voidriftPage && voidriftPage.firstFrameAt")
+        load("baseline.html", "floorFirstFrameAt")
+        for _ in range(STARTUP_LOADS):
+            game.append(load("voidrift.html", "voidriftPage && voidriftPage.firstFrameAt"))
+            floor.append(load("baseline.html", "floorFirstFrameAt"))
+        return statistics.median(game), statistics.median(floor)
+    finally:
+        visit.close()
+
+
+def measure_play(address, seconds):
+    game = PageVisit(address, "?timing")
+    floor = PageVisit(address, "?play", page="baseline.html")
+    try:
+        game.confirm_name("Ada")
+        game.key_down("space")
+        time.sleep(SETTLE_SECONDS)
+        game_pids, floor_pids = browser_pids(game), browser_pids(floor)
+        start = time.monotonic()
+        game_cpu, floor_cpu = cpu_seconds(game_pids), cpu_seconds(floor_pids)
+        start_ms = game.script("return performance.now()")
+        time.sleep(seconds)
+        wall = time.monotonic() - start
+        game_cpu = (cpu_seconds(game_pids) - game_cpu) / wall
+        floor_cpu = (cpu_seconds(floor_pids) - floor_cpu) / wall
+        end_ms = game.script("return performance.now()")
+        ticks = [ms for ms in game.ticks("Update_craft_timer") if start_ms <= ms <= end_ms]
+        rate = (len(ticks) - 1) * 1000 / (ticks[-1] - ticks[0])
+        game.key_up("space")
+        return game_cpu, floor_cpu, rate
+    finally:
+        game.close()
+        floor.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--seconds", type=float, default=PLAY_SECONDS)
+    arguments = parser.parse_args()
+
+    missed = []
+
+    def report(name, text, met):
+        print(f"{name:<28} {text}  {'met' if met else 'MISSED'}")
+        if not met:
+            missed.append(name)
+
+    sizes = transfer_bytes(arguments.site)
+    total_kb = sum(sizes.values()) / 1024
+    detail = ", ".join(f"{name} {size / 1024:.1f}" for name, size in sizes.items())
+    report("transfer size (gzip)", f"{total_kb:.1f} KB ({detail}); goal <= "
+           f"{GOALS['transfer_kb']} KB", total_kb <= GOALS["transfer_kb"])
+
+    with tempfile.TemporaryDirectory() as folder:
+        for name in os.listdir(arguments.site):
+            shutil.copy(os.path.join(arguments.site, name), folder)
+        with serve(folder) as address:
+            first = PageVisit(address, "")
+            try:
+                lines = first_frame_lines(first)
+            finally:
+                first.close()
+            with open(os.path.join(HERE, "baseline_page.html")) as file:
+                baseline = file.read().replace("/*FIRST_FRAME*/[]", json.dumps(lines))
+            with open(os.path.join(folder, "baseline.html"), "w") as file:
+                file.write(baseline)
+
+            game_start, floor_start = measure_startup(address)
+            ratio = game_start / floor_start
+            report("start (first frame)", f"game {game_start:.1f} ms, floor {floor_start:.1f} ms "
+                   f"({len(lines) // 4} lines), ratio {ratio:.2f}; goal <= {GOALS['startup']}",
+                   ratio <= GOALS["startup"])
+
+            game_cpu, floor_cpu, rate = measure_play(address, arguments.seconds)
+            ratio = game_cpu / floor_cpu
+            report("CPU while playing", f"game {100 * game_cpu:.1f} %, floor {100 * floor_cpu:.1f} "
+                   f"% of a core, ratio {ratio:.2f}; goal <= {GOALS['cpu']}",
+                   ratio <= GOALS["cpu"])
+            report("frame tick", f"{rate:.2f} ticks/s; goal 64 +- 1 %",
+                   abs(rate / 64 - 1) <= GOALS["tick_rate"])
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,34 @@
+#pragma once
+
+// The page's side of the driver (page_library.js), as the C++ side calls it.
+// Indices are the controls' places in Form::controls(); -1 is the form.
+
+extern "C" {
+void voidrift_page_start();
+// The address's parameter `name` in a malloc'd string, or null when absent.
+char* voidrift_page_query(const char* name);
+double voidrift_page_now_us();
+// A negative instant cancels the wake-up.
+void voidrift_page_wake_at(double at_us);
+void voidrift_page_log(const char* text);
+void voidrift_page_set_title(const char* text);
+void voidrift_page_set_area(int width, int height);
+void voidrift_page_create(int index, int kind, int parent_index, int border);
+void voidrift_page_place(int index, int left, int top, int width, int height);
+void voidrift_page_show(int index, int visible);
+void voidrift_page_set_caption(int index, const char* text);
+void voidrift_page_set_label_font(int index, int pixels, int bold, int centred);
+void voidrift_page_set_box(int index, const char* text, int sel_start, int sel_length);
+void voidrift_page_set_slider(int index, int min, int max, int value);
+void voidrift_page_focus(int index);
+void voidrift_page_draw(int index, const int* lines, int line_count, const int* dots,
+                        int dot_count);
+// Returns once the player has closed the dialog.
+void voidrift_page_show_message(const char* text);
+// Returns 0, or 1 when the browser refuses its storage.
+int voidrift_page_open_storage();
+void voidrift_page_persist();
+void voidrift_page_status(const char* text);
+void voidrift_page_keep_recording(const char* path);
+void voidrift_page_end(const char* note);
+}

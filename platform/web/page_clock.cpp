@@ -1,0 +1,36 @@
+#include "platform/web/page_clock.h"
+
+#include <utility>
+
+#include "platform/web/page_calls.h"
+
+namespace platform::web {
+
+PageClock::PageClock(Scheduler& scheduler, std::function<void()> after_ticks)
+    : scheduler_(scheduler), after_ticks_(std::move(after_ticks)) {}
+
+Microseconds PageClock::now_us() {
+    return static_cast<Microseconds>(voidrift_page_now_us());
+}
+
+void PageClock::catch_up() {
+    scheduler_.fire_due(now_us());
+}
+
+void PageClock::rearm() {
+    const Microseconds next = scheduler_.next_wake_us();
+    voidrift_page_wake_at(next < 0 ? -1.0 : static_cast<double>(next));
+}
+
+void PageClock::wake() {
+    // A message box holds its handler open while the page goes on; ticks
+    // must not nest in that handler: its delivery re-arms once it returns.
+    if (scheduler_.dispatching()) {
+        return;
+    }
+    scheduler_.fire_due(now_us());
+    after_ticks_();
+    rearm();
+}
+
+} // namespace platform::web

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/scheduler.h"
+
+namespace platform::web {
+
+// Drives the form's scheduler from the page's monotonic clock
+// (performance.now), by the timing rule every driver keeps. It asks the page
+// for one wake-up at the next due instant, which a time-out or an earlier
+// animation frame delivers, fires what is due and asks again: no polling.
+// A browser that throttles a background tab delays the wake-ups; the
+// scheduler then fires each late timer once, so the game runs slower, as on
+// a busy desktop, and never bursts to catch up.
+class PageClock {
+public:
+    // `after_ticks` runs after every wake-up.
+    PageClock(Scheduler& scheduler, std::function<void()> after_ticks);
+
+    // Microseconds since the page started.
+    static Microseconds now_us();
+    // Fires the ticks already due, so that an input event sees the clock at
+    // its own instant.
+    void catch_up();
+    // Asks for the wake-up of the earliest due timer, or for the clock tick
+    // just after it when one serves both; cancels it when none is enabled.
+    // Call after every handler, since handlers enable and retime timers.
+    void rearm();
+    void wake();
+
+private:
+    Scheduler& scheduler_;
+    std::function<void()> after_ticks_;
+};
+
+} // namespace platform::web
