@@ -434,6 +434,9 @@ TEST(BadDemoFiles, AMissingDemoIsNamedWithTheSystemsReason) {
 // Two recordings to one file would interleave: the second is refused at
 // start, by the file's name, and the first goes on writing it whole.
 TEST(DemoRecording, ASecondRecordingToTheSameFileIsRefused) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "node's file system, under WebAssembly, takes every file lock as granted";
+#endif
     RecordedGame game;
     game.play_a_little();
     const std::string before = game.demo_text();
@@ -472,6 +475,10 @@ private:
 // A demo that cannot be written any more: the player is told at once, by
 // the file and the reason, the recording stops, and the game goes on.
 TEST(DemoRecording, AFailedWriteStopsTheRecordingTellsThePlayerAndTheGameGoesOn) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP()
+        << "node's file system, under WebAssembly, has no limit on a file's size to fail a write";
+#endif
     RecordedGame game;
     game.play_a_little();
     const std::string message =
@@ -504,6 +511,9 @@ TEST(DemoRecording, ADemoThatCannotBeStartedIsRefusedByTheFileAndTheReason) {
 // As any other file the game writes, a demo is made readable and writable
 // by all, less what the umask takes away.
 TEST(DemoRecording, ADemoIsCreatedUnderTheUmaskLikeEveryOtherFile) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "node's file system, under WebAssembly, has no umask";
+#endif
     test::ScratchDirectory directory;
     const mode_t previous = ::umask(0);
     {

@@ -40,6 +40,10 @@ TEST_P(DataDirLocation, FollowsTheBaseDirectoryRules) {
         EXPECT_EQ(found, fs::path(location.expected));
         return;
     }
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "WebAssembly has no password database; the page keeps its files in the "
+                    "browser's storage instead";
+#endif
     const std::string home = app::home_from_password_database();
     ASSERT_FALSE(home.empty()) << "the test's user has no home in the password database";
     EXPECT_EQ(found, fs::path(home) / ".local/share/voidrift");
