@@ -44,6 +44,9 @@ void play() {
 // goes to the page's output when it ends, for comparison with a replay.
 void record(const std::string& name) {
     const std::uint64_t seed = wall_clock();
+    // Named to the page before its first line: the page keeps it in storage
+    // every second, rather than line by line.
+    WebDriver::keep_recording(name);
     static journal::DemoRecorder recorder(name, seed);
     if (!recorder.problem().empty()) {
         WebDriver::show_message(recorder.problem());
@@ -52,7 +55,6 @@ void record(const std::string& name) {
     }
     static game::Form1 form(seed, recorder.recording(wall_clock));
     recorder.attach(form);
-    WebDriver::keep_recording(name);
     driver().run(form, [] {
         recorder.finish();
         std::cout << game_summary(form) << std::flush;

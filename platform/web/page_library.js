@@ -401,13 +401,24 @@ mergeInto(LibraryManager.library, {
     } catch (error) {
       return error.errno;
     }
+    // The demo being recorded goes to storage every second on its own
+    // (voidrift_page_keep_recording): a sync for each of its lines would
+    // hold the game for every event.
+    if (VR.recordingPath &&
+        stream.path.split('/').pop() === VR.recordingPath.split('/').pop()) {
+      return 0;
+    }
     return Asyncify.handleSleep(function(wakeUp) {
       var mount = stream.node.mount;
       if (!mount.type.syncfs) {
         wakeUp(0);
         return;
       }
+      // The handler that writes waits for the sync, as for a message box:
+      // no other event may enter the game meanwhile.
+      VR.busy = true;
       mount.type.syncfs(mount, false, function(error) {
+        VR.busy = false;
         if (!error) {
           wakeUp(0);
         } else if (error.name === 'QuotaExceededError') {
@@ -415,6 +426,7 @@ mergeInto(LibraryManager.library, {
         } else {
           wakeUp({{{ cDefine('EIO') }}});
         }
+        setTimeout(VR.deliverKeyUpsWhileBusy);
       });
     });
   },

@@ -58,7 +58,15 @@ class CrossReplayTest(PageTestCase):
         # stops at 00.
         lives = max(int(expected["lives"].split()[0]), 0)
         points = int(expected["points"].split()[0])
-        self.assertEqual((read_points(shot), read_lives(shot)), (f"{points:04d}", f"{lives:02d}"))
+        shown = read_points(shot) + read_lives(shot)
+        wanted = f"{points:04d}{lives:02d}"
+        # A game played freely may end with a rock lying over a cell, which
+        # the reader gives as "?"; every cell it can read must agree, and a
+        # rock covers no more than two of the six.
+        self.assertLessEqual(shown.count("?"), 2, shown)
+        for cell, (seen, digit) in enumerate(zip(shown, wanted)):
+            if seen != "?":
+                self.assertEqual(seen, digit, f"cell {cell} of {shown!r}, expected {wanted!r}")
 
     def test_a_game_recorded_in_the_page_replays_natively_and_on_screen(self):
         replay = native_replay()
