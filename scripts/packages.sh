@@ -6,8 +6,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl
 PACKAGE_PACKAGES=(dpkg-dev file)
 # And those its tests, benchmarks and fuzzing need on top: the desktop and
 # package validators, the window manager, compositor and Qt plugin of the
-# window-manager and Wayland runs among them, and the load the player's-eye
-# tests are shown to pass under.
+# window-manager and Wayland runs among them, the load the player's-eye tests
+# are run under, MPFR for the check of the game's sine and cosine, and the
+# cross compilers and emulators that replay the golden demos on arm64 and i386.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool imagemagick x11-utils xauth python3
                desktop-file-utils appstream lintian openbox weston qt6-wayland stress-ng
