@@ -111,11 +111,16 @@ class GameSession:
             def main_windows():
                 self._check_running()
                 return [w for w in self._visible_windows() if not self._is_dialog(w)]
-            self._window = wait_for(main_windows, lambda found: len(found) == 1,
-                                    WINDOW_TIMEOUT_S, "the game window to show")[0]
+            try:
+                self._window = wait_for(main_windows, lambda found: len(found) == 1,
+                                        WINDOW_TIMEOUT_S, "the game window to show")[0]
+            except AssertionError as error:
+                raise AssertionError(f"{error} on {self.display.name}; the game printed:\n"
+                                     f"{self.output()}") from None
         return self._window
 
     def dialogs(self):
+        self._check_running()
         return [w for w in self._visible_windows() if self._is_dialog(w)]
 
     def caption(self):

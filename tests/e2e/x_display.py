@@ -39,7 +39,10 @@ class XDisplay:
     bare or with a window manager (VOIDRIFT_WINDOW_MANAGER names one).
 
     Xvfb picks the number itself (-displayfd) so that tests running side by
-    side never race for one. A bare server draws no frame round a window, so
+    side never race for one. It never resets (-noreset): by default an X
+    server starts over whenever its last client leaves, and a test's probe
+    (xdotool, xprop) leaving just as the game connected left the game with
+    no display ("could not connect to display"). A bare server draws no frame round a window, so
     its outer size is its client size; a window manager's frame makes them
     differ, as on a player's desktop.
     """
@@ -54,7 +57,7 @@ class XDisplay:
         try:
             self.process = start_child(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                 "-nolisten", "tcp"],
+                 "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         finally:
             os.close(write_end)
