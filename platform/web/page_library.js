@@ -42,18 +42,60 @@ mergeInto(LibraryManager.library, {
       }
       VR.timingLog = new URLSearchParams(location.search).has('timing') ? [] : null;
       window.voidriftPage = VR;
-      // The working directory's files come from IndexedDB while the module
-      // downloads and compiles, rather than after: the game waits for them
-      // in voidrift_page_open_storage.
-      VR.storageOpened = new Promise(function(resolve) {
-        try {
-          FS.mkdir('/play');
-          FS.mount(IDBFS, {}, '/play');
-          FS.syncfs(true, function(error) { resolve(error ? String(error) : ''); });
-        } catch (error) {
-          resolve(String(error));
-        }
+      // The page's head began reading the working directory's files from
+      // the browser's storage while the module downloaded and compiled; the
+      // game takes them in voidrift_page_open_storage.
+      VR.keptFiles = typeof voidriftStorage === 'undefined' ? Promise.resolve(null)
+                                                            : voidriftStorage;
+    },
+
+    // The working directory, mounted on the browser's storage, with the
+    // files kept there. Only once the runtime is up: the files are written
+    // into the module's memory. Resolves to '' or what went wrong.
+    openStorage: function() {
+      return VR.keptFiles.then(function(kept) {
+        return new Promise(function(resolve) {
+          try {
+            FS.mkdir('/play');
+            FS.mount(IDBFS, {}, '/play');
+            if (VR.takeKeptFiles(kept)) {
+              resolve('');
+            } else {
+              FS.syncfs(true, function(error) { resolve(error ? String(error) : ''); });
+            }
+          } catch (error) {
+            resolve(String(error));
+          }
+        });
       });
+    },
+
+    // The page read the kept files before the module was there; they are
+    // written into the working directory as IDBFS's own load writes them,
+    // so its later saves see them as unchanged. False when what the page
+    // read is not what IDBFS would read (a first visit's empty database,
+    // another version of IDBFS): IDBFS then loads them itself.
+    takeKeptFiles: function(kept) {
+      var database = kept && kept.database;
+      if (!database) {
+        return false;
+      }
+      if (kept.folder !== '/play' || kept.storeName !== IDBFS.DB_STORE_NAME ||
+          database.version !== IDBFS.DB_VERSION || kept.records === null) {
+        database.close();
+        return false;
+      }
+      IDBFS.dbs['/play'] = database;
+      var order = kept.paths.map(function(path, index) { return index; });
+      order.sort(function(a, b) { return kept.paths[a] < kept.paths[b] ? -1 : 1; });
+      order.forEach(function(index) {
+        IDBFS.storeLocalEntry(kept.paths[index], kept.records[index], function(error) {
+          if (error) {
+            throw error;
+          }
+        });
+      });
+      return true;
     },
 
     game: function() {
@@ -694,7 +736,7 @@ mergeInto(LibraryManager.library, {
   // storage: the directory then lasts as long as the page.
   voidrift_page_open_storage: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      VR.storageOpened.then(function(failure) {
+      VR.openStorage().then(function(failure) {
         VR.storageFailure = failure;
         wakeUp(failure ? 1 : 0);
       });
