@@ -109,6 +109,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         place_on_screen();
         if (mode_ == Mode::Play) {
             report_size();
+            clock_.restart();
             input_.load();
             loaded_ = true;
             input_.resize();

@@ -16,6 +16,10 @@ Microseconds SchedulerClock::now_us() const {
     return elapsed_.elapsed_us();
 }
 
+void SchedulerClock::restart() {
+    elapsed_ = Stopwatch();
+}
+
 void SchedulerClock::catch_up() {
     scheduler_.fire_due(now_us());
 }

@@ -17,8 +17,13 @@ public:
     // `after_ticks` runs after every wake-up that fired ticks.
     SchedulerClock(Scheduler& scheduler, std::function<void()> after_ticks);
 
-    // Microseconds since the clock was made.
+    // Microseconds since the clock was made, or since it last started over.
     Microseconds now_us() const;
+    // Starts the form's time over at zero, before any tick: Load runs at
+    // instant zero, as on the virtual clock, however long the window took to
+    // come into sight. Otherwise the timers the form enables as it is made
+    // would come due, and tick, before Load has set up the world.
+    void restart();
     // Fires the ticks already due, so that an input event sees the clock at
     // its own instant: a timer it enables then counts a full period from now.
     void catch_up();

@@ -13,13 +13,21 @@ Microseconds PageClock::now_us() {
     return static_cast<Microseconds>(voidrift_page_now_us());
 }
 
+void PageClock::restart() {
+    origin_us_ = now_us();
+}
+
+Microseconds PageClock::form_now_us() const {
+    return now_us() - origin_us_;
+}
+
 void PageClock::catch_up() {
-    scheduler_.fire_due(now_us());
+    scheduler_.fire_due(form_now_us());
 }
 
 void PageClock::rearm() {
     const Microseconds next = scheduler_.next_wake_us();
-    voidrift_page_wake_at(next < 0 ? -1.0 : static_cast<double>(next));
+    voidrift_page_wake_at(next < 0 ? -1.0 : static_cast<double>(origin_us_ + next));
 }
 
 void PageClock::wake() {
@@ -28,7 +36,7 @@ void PageClock::wake() {
     if (scheduler_.dispatching()) {
         return;
     }
-    scheduler_.fire_due(now_us());
+    scheduler_.fire_due(form_now_us());
     after_ticks_();
     rearm();
 }

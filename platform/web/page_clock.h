@@ -20,6 +20,11 @@ public:
 
     // Microseconds since the page started.
     static Microseconds now_us();
+    // Starts the form's time over at zero, before any tick: Load runs at
+    // instant zero, as on the virtual clock, however long the page took to
+    // get its files. Otherwise the timers the form enables as it is made
+    // would come due, and tick, before Load has set up the world.
+    void restart();
     // Fires the ticks already due, so that an input event sees the clock at
     // its own instant.
     void catch_up();
@@ -30,8 +35,13 @@ public:
     void wake();
 
 private:
+    // The form's time on the page's clock.
+    Microseconds form_now_us() const;
+
     Scheduler& scheduler_;
     std::function<void()> after_ticks_;
+    // The page's instant that is the form's instant zero.
+    Microseconds origin_us_ = 0;
 };
 
 } // namespace platform::web

@@ -49,6 +49,7 @@ void PageWindow::start() {
         // page has no window frame.
         form_.set_size(Form::kDesignClientWidthTwips, Form::kDesignClientHeightTwips,
                        Form::kDesignClientWidthTwips, Form::kDesignClientHeightTwips);
+        clock_.restart();
         input_.load();
         input_.resize();
     }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/qt/monotonic_clock.h"
 #include "tests/qt/sample_window.h"
 
 namespace {
@@ -149,6 +150,27 @@ TEST_F(SampleWindowTest, TicksDriveTheCaption) {
     form.ticker.on_tick = [&] { form.Caption = "tick " + std::to_string(++form.ticks); };
     window.deliver([&] { form.ticker.set_enabled(true); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "tick 3"; }, 2000));
+}
+
+// A form enables timers as it is made, but a window may come into sight
+// long after (a slow start, a window manager taking its time). The form's
+// time starts at Load all the same, as on the virtual clock: no tick runs
+// before Load has set things up, and the ticks come once it has.
+TEST(FormWindowStart, NoTimerTicksBeforeLoadHoweverLateTheWindowShows) {
+    struct LateShownForm : test::SampleForm {
+        void Load() override { ticks_before_load = ticks; }
+        int ticks_before_load = -1;
+    } form;
+    form.ticker.set_enabled(true);
+    platform::qt::FormWindow window{form};
+    const platform::qt::Stopwatch since_made;
+    // Many of the ticker's 1 ms periods pass before the window is shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return since_made.elapsed_us() > 50'000; }, 5000));
+    window.start();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ticks_before_load >= 0; }, 5000));
+    EXPECT_EQ(form.ticks_before_load, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.ticks > 0; }, 5000));
 }
 
 // The box spins an event loop inside the handler; ticks fall due meanwhile
