@@ -50,10 +50,21 @@ void FormInput::key_up(int key_code, int shift) {
 }
 
 void FormInput::release_held_keys() {
+    if (form_.scheduler().dispatching()) {
+        release_after_handler_ = true;
+        return;
+    }
+    release_after_handler_ = false;
     // Each key-up takes its key off the list.
     const std::vector<int> held = held_keys_;
     for (const int key_code : held) {
         key_up(key_code, 0);
+    }
+}
+
+void FormInput::after_handler() {
+    if (release_after_handler_) {
+        release_held_keys();
     }
 }
 

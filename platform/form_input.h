@@ -32,8 +32,13 @@ public:
     void key_up(int key_code, int shift);
     // A key-up for every key held down now, as when the window loses the
     // keyboard: the player releases those keys where the form cannot hear
-    // it, and a key nobody holds must not go on acting as held.
+    // it, and a key nobody holds must not go on acting as held. While a
+    // handler runs (its message box has taken the keyboard), the key-ups
+    // wait for it to end, since handlers never nest.
     void release_held_keys();
+    // The driver calls this once a delivered handler has returned: what
+    // waited for it is delivered now.
+    void after_handler();
     void click(const Button& button);
     // The box's text and selection as the player left them, then its change
     // event.
@@ -56,6 +61,7 @@ private:
     Deliver deliver_;
     // Key codes down now, in the order they went down.
     std::vector<int> held_keys_;
+    bool release_after_handler_ = false;
 };
 
 } // namespace platform

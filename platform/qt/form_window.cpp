@@ -37,7 +37,11 @@ FormWindow::FormWindow(Form& form, Mode mode)
     : form_(form),
       mode_(mode),
       pacer_(display_frame_period(screen())),
-      clock_(form.scheduler(), [this] { sync(); }),
+      clock_(form.scheduler(),
+             [this] {
+                 input_.after_handler();
+                 sync();
+             }),
       input_(form, [this](const std::function<void()>& handler) { deliver(handler); }),
       key_forwarder_(input_, ask_for_detectable_auto_repeat()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -127,6 +131,7 @@ void FormWindow::deliver(const std::function<void()>& handler) {
         clock_.catch_up();
     }
     scheduler.dispatch(handler);
+    input_.after_handler();
     sync();
     if (mode_ == Mode::Play) {
         clock_.rearm();

@@ -25,6 +25,7 @@ mergeInto(LibraryManager.library, {
     busy: false,
     keysOn: false,
     keyUpsWhileBusy: [],
+    focusLostWhileBusy: false,
     // Timing log lines ("<ms> tick <name>", "<ms> keydown <code>"), kept
     // only when the address asks for it with ?timing.
     timingLog: null,
@@ -287,16 +288,26 @@ mergeInto(LibraryManager.library, {
       _voidrift_key(down ? 1 : 0, code, VR.shiftState(event));
     },
 
-    // A key released while a dialog held the game reaches it once the
-    // handler is over, so no key stays held that nobody holds.
+    // A key released, or the page's focus lost, while a dialog held the
+    // game reaches it once the handler is over, so no key stays held that
+    // nobody holds.
     deliverKeyUpsWhileBusy: function() {
       var keyUps = VR.keyUpsWhileBusy;
       VR.keyUpsWhileBusy = [];
       keyUps.forEach(function(keyUp) { _voidrift_key(0, keyUp[0], keyUp[1]); });
+      if (VR.focusLostWhileBusy) {
+        VR.focusLostWhileBusy = false;
+        _voidrift_focus_lost();
+      }
     },
 
     onFocusLost: function() {
-      if (!VR.busy && VR.keysOn) {
+      if (!VR.keysOn) {
+        return;
+      }
+      if (VR.busy) {
+        VR.focusLostWhileBusy = true;
+      } else {
         _voidrift_focus_lost();
       }
     },

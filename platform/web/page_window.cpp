@@ -28,7 +28,11 @@ ControlKind* control_at(const Form& form, int index) {
 PageWindow::PageWindow(Form& form, Mode mode)
     : form_(form),
       mode_(mode),
-      clock_(form.scheduler(), [this] { sync(); }),
+      clock_(form.scheduler(),
+             [this] {
+                 input_.after_handler();
+                 sync();
+             }),
       input_(form, [this](const std::function<void()>& handler) { deliver(handler); }) {
     surfaces_.emplace_back(-1, nullptr);
     form_.show_message = [this](const std::string& text) { show_message(text); };
@@ -65,6 +69,7 @@ void PageWindow::deliver(const std::function<void()>& handler) {
         clock_.catch_up();
     }
     scheduler.dispatch(handler);
+    input_.after_handler();
     sync();
     // Once the form has unloaded ("Exit"), its timers tick no more.
     if (form_.unloaded()) {

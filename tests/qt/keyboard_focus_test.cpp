@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <ostream>
 #include <vector>
@@ -84,6 +86,28 @@ TEST_F(SampleWindowTest, LosingTheFocusReleasesEveryHeldKey) {
     QCoreApplication::sendEvent(window.windowHandle(), &focus_out);
 
     EXPECT_EQ(form.ups, (std::vector<int>{38, 37, 32}));
+}
+
+// A handler's message box takes the keyboard: a key let go meanwhile is let
+// go where the window cannot hear it. Its key-up comes once the box is
+// closed and that handler has ended, since handlers never nest.
+TEST_F(SampleWindowTest, FocusLostToAMessageBoxReleasesHeldKeysOnceItCloses) {
+    send_key(QEvent::KeyPress, Qt::Key_Left, {}, clock_ms += 50);
+    ASSERT_EQ(form.downs, std::vector<int>{37});
+    std::vector<int> ups_while_shown{-1};
+    QTimer::singleShot(50, &window, [&] {
+        QFocusEvent focus_out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(window.windowHandle(), &focus_out);
+        ups_while_shown = form.ups;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->accept();
+    });
+
+    window.deliver([&] { form.message_box("ship.txt: missing"); });
+
+    EXPECT_EQ(ups_while_shown, std::vector<int>{});
+    EXPECT_EQ(form.ups, std::vector<int>{37});
 }
 
 } // namespace
