@@ -99,6 +99,14 @@ platform::Microseconds DemoPlayer::next_instant() {
     return -1;
 }
 
+bool DemoPlayer::play_due(platform::Microseconds now, const std::function<void()>& after_step) {
+    while (!finished() && next_instant() <= now) {
+        step();
+        after_step();
+    }
+    return finished();
+}
+
 void DemoPlayer::step() {
     if (finished()) {
         return;

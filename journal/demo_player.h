@@ -44,6 +44,10 @@ public:
     platform::Microseconds next_instant();
     // Performs the next entry.
     void step();
+    // Performs every entry due by `now` on the demo's clock, calling
+    // `after_step` after each, as an on-screen replay does at each wake-up.
+    // True once the demo is over.
+    bool play_due(platform::Microseconds now, const std::function<void()>& after_step);
     void play_to_end();
 
     int checks() const { return checks_; }

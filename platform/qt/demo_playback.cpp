@@ -60,15 +60,7 @@ void DemoPlayback::play_due() {
         return;
     }
     const Microseconds now = elapsed_.nsecsElapsed() / 1000;
-    while (!player_.finished()) {
-        const Microseconds next = player_.next_instant();
-        if (next > now) {
-            break;
-        }
-        player_.step();
-        window_.sync();
-    }
-    if (player_.finished()) {
+    if (player_.play_due(now, [this] { window_.sync(); })) {
         on_finished_();
         return;
     }

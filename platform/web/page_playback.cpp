@@ -32,11 +32,7 @@ void PagePlayback::play_due() {
         return;
     }
     const Microseconds now = PageClock::now_us() - started_us_;
-    while (!player_.finished() && player_.next_instant() <= now) {
-        player_.step();
-        window_.sync();
-    }
-    if (player_.finished()) {
+    if (player_.play_due(now, [this] { window_.sync(); })) {
         on_finished_();
         return;
     }

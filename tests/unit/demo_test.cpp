@@ -234,6 +234,37 @@ TEST(DemoRoundTrip, ADemoOfAnotherGameVersionThatGoesApartSaysWhichRecordedIt) {
         << replayed.out;
 }
 
+// An on-screen replay wakes at instants of its own and plays what is due by
+// each; it leaves nothing due behind and plays the demo through as a replay
+// in one go does.
+TEST(DemoRoundTrip, PlayingWhatIsDueAtEachWakeUpPlaysTheDemoThrough) {
+    RecordedGame game;
+    game.play_to_game_over();
+    ReplaySession session(game.demo_path());
+    ASSERT_EQ(session.error(), "");
+    game::Form1& form = session.form();
+    journal::DemoPlayer& player = session.player();
+    platform::FormInput input(form, [&form](const std::function<void()>& handler) {
+        form.scheduler().dispatch(handler);
+    });
+    player.attach(form, input);
+    constexpr platform::Microseconds kWakeEveryUs = 7'000;
+    constexpr platform::Microseconds kLongestGameUs = 3'600'000'000;
+    int steps = 0;
+    platform::Microseconds now = 0;
+    while (!player.play_due(now, [&] { ++steps; }) && now < kLongestGameUs) {
+        ASSERT_GT(player.next_instant(), now);
+        now += kWakeEveryUs;
+    }
+
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.problem(), "");
+    EXPECT_EQ(player.parting(), "");
+    EXPECT_GT(player.checks(), 0);
+    EXPECT_EQ(player.checks_matched(), player.checks());
+    EXPECT_GT(steps, 0);
+}
+
 // A rock moved by one twip for one frame between two checks, and put back:
 // the world at the next check is the recorded one, but the frames' running
 // hash is not, and the message names the frames since the last match.
