@@ -115,8 +115,10 @@ class GameSession:
                 self._window = wait_for(main_windows, lambda found: len(found) == 1,
                                         WINDOW_TIMEOUT_S, "the game window to show")[0]
             except AssertionError as error:
+                tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
+                                      capture_output=True, text=True, timeout=20).stdout
                 raise AssertionError(f"{error} on {self.display.name}; the game printed:\n"
-                                     f"{self.output()}") from None
+                                     f"{self.output()}\nthe display's windows:\n{tree}") from None
         return self._window
 
     def dialogs(self):

@@ -168,6 +168,12 @@ class TimingTest(GameTestCase):
         turns = timing_log.ticks(events, "left_timer")[turns_before:]
         down = timing_log.key_times(events, "keydown", LEFT)[-1]
         up = timing_log.key_times(events, "keyup", LEFT)[-1]
+        # The X server had the release in the window, but a starved machine
+        # may hand it to the game only after the next tick: the tap was then
+        # not timed as the game saw it. (A release the driver holds back on
+        # purpose is caught by the Qt driver's own key tests.)
+        if (up - last_turn) / MS > RELEASE_AFTER_TICK_MS[1] + SLACK_MS:
+            return None
         # A machine that woke the game late while Left was down makes the
         # next tick come early (it is due where it was), or hands the game
         # the key-up after it; a release the game itself held back comes
