@@ -11,7 +11,7 @@ import unittest
 from page_session import GAME_OVER_TIMEOUT_S, PageTestCase, play_to_game_over  # isort: skip
 import layout
 import picture
-from polling import wait_for
+from polling import wait_for, wait_within
 from seven_segments import read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Pip Ok,(\d+):\r\n$")
@@ -20,6 +20,9 @@ SHOT_GAP_MIN_US = 400_000
 TICK_US = 15_625
 BANNER_TIMEOUT_S = 15
 SHOTS_WATCHED = 5
+# Rocks come in from the edges at 5 to 15 twips a frame; the nearest, from
+# the top edge, needs some 300 frames to reach the craft in the middle.
+EARLIEST_HIT_FRAMES = 250
 
 
 class StartScreenTest(PageTestCase):
@@ -45,10 +48,23 @@ class StartScreenTest(PageTestCase):
                                           for _, event, argument in page.timing_log()])
         self.assertEqual(page.ticks("Update_craft_timer"), [], "play began before the click")
         page.click("That's my name!")
-        page.wait_for_frames(64, "a second of play")
-        page.wait_for_picture(
-            lambda shot: (read_points(shot), read_lives(shot)) == ("0000", "03"),
-            "the readouts to show 0000 points and 03 lives")
+        page.wait_for_frames(1, "play to start")
+        # A rock drifting over the readouts makes its cells unreadable, and
+        # one may linger there; each cell counts once it has been read right.
+        # No rock can reach the craft in its first EARLIEST_HIT_FRAMES, so
+        # the lives are still 03 while the frames are counted.
+        expected = {"points": "0000", "lives": "03"}
+        read_right = set()
+
+        def cells_read_right():
+            shot = page.screenshot()
+            for readout, shown in (("points", read_points(shot)), ("lives", read_lives(shot))):
+                read_right.update((readout, index) for index, digit in enumerate(shown)
+                                  if digit == expected[readout][index])
+            return len(read_right)
+        frames = lambda: len(page.ticks("Update_craft_timer"))  # noqa: E731
+        wait_within(cells_read_right, lambda count: count == 6, frames, EARLIEST_HIT_FRAMES,
+                    "the readouts to show 0000 points and 03 lives")
         wait_for(page.title, lambda title: re.fullmatch(r"Voidrift II running @ \d+ FPS", title),
                  5, "the frame rate in the title")
 
