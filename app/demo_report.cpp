@@ -1,39 +1,57 @@
 #include "app/demo_report.h"
 
-#include <iomanip>
-#include <sstream>
+#include <string_view>
 
 #include "platform/journal/world_checksum.h"
 
+// Built by appends rather than streams: the page's build links no stream
+// library, whose locale machinery would more than double what the browser
+// compiles. (Appends, too, because GCC 12 warns falsely about `"text" +
+// std::to_string(...)` at -O3.)
+namespace {
+
+void add_line(std::string& text, std::string_view name, std::string_view value) {
+    text.append(name).append(": ").append(value).append("\n");
+}
+
+// The readout shows two digits, and keeps "00" once the last life is gone
+// and the count falls below zero.
+std::string lives_text(int lives) {
+    if (lives < 0) {
+        return "00 (game over)";
+    }
+    std::string text = lives < 10 ? "0" : "";
+    text.append(std::to_string(lives));
+    return text;
+}
+
+} // namespace
+
 std::string game_summary(game::Form1& form) {
     const world::World& world = form.world();
-    std::ostringstream summary;
-    summary << "points: " << world.points << '\n' << "lives: ";
-    // The readout shows two digits, and keeps "00" once the last life is
-    // gone and the count falls below zero.
-    if (world.lives < 0) {
-        summary << "00 (game over)\n";
-    } else {
-        summary << std::setw(2) << std::setfill('0') << world.lives << std::setfill(' ') << '\n';
-    }
-    summary << "frames: " << form.Update_craft_timer().ticks() << '\n'
-            << "checksum: " << std::hex << platform::journal::world_checksum(form) << std::dec
-            << '\n'
-            << "score line: " << form.game_stuff().saved_line() << '\n';
-    return summary.str();
+    std::string summary;
+    add_line(summary, "points", std::to_string(world.points));
+    add_line(summary, "lives", lives_text(world.lives));
+    add_line(summary, "frames", std::to_string(form.Update_craft_timer().ticks()));
+    add_line(summary, "checksum",
+             platform::journal::checksum_text(platform::journal::world_checksum(form)));
+    add_line(summary, "score line", form.game_stuff().saved_line());
+    return summary;
 }
 
 std::string replay_verdict(const journal::DemoPlayer& player) {
-    std::ostringstream verdict;
-    verdict << "checks matched: " << player.checks_matched() << " of " << player.checks() << '\n';
+    std::string verdict;
+    add_line(verdict, "checks matched",
+             std::to_string(player.checks_matched()).append(" of ")
+                 .append(std::to_string(player.checks())));
     if (!player.problem().empty()) {
-        verdict << "stopped at " << player.problem() << '\n';
+        verdict.append("stopped at ").append(player.problem()).append("\n");
     } else if (!player.parting().empty()) {
-        verdict << "went apart " << player.parting() << '\n';
+        verdict.append("went apart ").append(player.parting()).append("\n");
     } else if (!player.cut_off().empty()) {
-        verdict << "cut off: " << player.cut_off() << '\n';
+        add_line(verdict, "cut off", player.cut_off());
     } else {
-        verdict << "replayed exactly\n";
+        verdict.append("replayed exactly\n");
     }
-    return verdict.str();
+    return verdict;
 }

@@ -6,7 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "app/demo_report.h"
@@ -28,6 +28,13 @@ constexpr const char* kDefaultRecording = "recorded.demo";
 
 std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+// To the page's output, where the tests compare it with a native replay's.
+// No streams: the page links none (see demo_report.cpp).
+void print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 WebDriver& driver() {
@@ -57,7 +64,7 @@ void record(const std::string& name) {
     recorder.attach(form);
     driver().run(form, [] {
         recorder.finish();
-        std::cout << game_summary(form) << std::flush;
+        print(game_summary(form));
         WebDriver::end(recorder.problem().empty() ? "The game has ended; its demo is kept."
                                                   : recorder.problem());
     });
@@ -72,7 +79,7 @@ void replay(const std::string& name) {
     }
     driver().play(session.form(), session.player(), [] {
         const std::string verdict = replay_verdict(session.player());
-        std::cout << game_summary(session.form()) << verdict << "playback finished" << std::endl;
+        print(game_summary(session.form()) + verdict + "playback finished\n");
         WebDriver::show_status("Replay finished: " + verdict.substr(verdict.find('\n') + 1));
     });
 }

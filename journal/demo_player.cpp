@@ -1,6 +1,5 @@
 #include "journal/demo_player.h"
 
-#include <sstream>
 #include <utility>
 
 #include "platform/journal/world_checksum.h"
@@ -8,12 +7,6 @@
 
 namespace journal {
 namespace {
-
-std::string hex(std::uint64_t value) {
-    std::ostringstream text;
-    text << std::hex << value;
-    return text.str();
-}
 
 // Entries a game's handler writes while it runs: they follow the entry
 // that started the handler. Every other entry starts a handler or checks
@@ -176,7 +169,8 @@ void DemoPlayer::compare(const Entry& entry) {
     } else if (checksum != entry.words[0]) {
         const std::uint64_t frames = form_->frames_hashed();
         std::string how =
-            "the world's checksum is " + hex(checksum) + ", the recording's " + hex(entry.words[0]);
+            "the world's checksum is " + platform::journal::checksum_text(checksum) +
+            ", the recording's " + platform::journal::checksum_text(entry.words[0]);
         if (frames > frames_at_last_match_) {
             const std::string first = std::to_string(frames_at_last_match_ + 1);
             const std::string last = std::to_string(frames);

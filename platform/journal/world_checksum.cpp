@@ -1,5 +1,7 @@
 #include "platform/journal/world_checksum.h"
 
+#include <charconv>
+
 namespace platform::journal {
 namespace {
 
@@ -71,6 +73,12 @@ std::uint64_t world_checksum(const Form& form) {
     }
     form.add_world_to(checksum);
     return checksum.value();
+}
+
+std::string checksum_text(std::uint64_t checksum) {
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, checksum, 16);
+    return {digits, written.ptr};
 }
 
 } // namespace platform::journal

@@ -2,12 +2,33 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
-
+#include "platform/text_file.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
+namespace {
+
+// The shipped shapes are a few hundred bytes; this only bounds a broken build.
+constexpr std::uintmax_t kLongestShippedShape = 1 << 20;
+
+// Copies a shipped shape into the working directory unless the player's own
+// is there. Through the page's own file calls rather than the standard
+// library's file system, which would bring its streams into the page.
+void put_shipped_shape(const std::string& shipped_folder, const char* shape) {
+    if (::access(shape, F_OK) == 0) {
+        return;
+    }
+    const TextFileRead shipped = read_text_file(shipped_folder + '/' + shape, kLongestShippedShape);
+    if (!shipped.opened || shipped.text.size() != shipped.length) {
+        return;
+    }
+    TextStream copy;
+    if (copy.create(shape).empty()) {
+        static_cast<void>(copy.write(shipped.text));
+    }
+}
+
+} // namespace
 
 std::string open_working_directory(const std::string& shipped_folder) {
     const bool kept = voidrift_page_open_storage() == 0;
@@ -17,9 +38,7 @@ std::string open_working_directory(const std::string& shipped_folder) {
     // A shape that cannot be put there is named by the game itself, as a
     // missing file, when it starts.
     for (const char* shape : {"ship.txt", "asteroid.txt"}) {
-        std::error_code error;
-        std::filesystem::copy_file(std::filesystem::path(shipped_folder) / shape, shape,
-                                   std::filesystem::copy_options::skip_existing, error);
+        put_shipped_shape(shipped_folder, shape);
     }
     keep_working_directory();
     if (!kept) {
