@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace app {
 
@@ -9,9 +11,14 @@ void present_as_desktop_application() {
     QGuiApplication::setDesktopFileName(QStringLiteral(VOIDRIFT_APPLICATION_ID));
     // The icons are built into the program, so a game run from its build
     // tree or an unpacked package shows its icon as the installed one does.
+    // They are read as the PNGs they are: a reader left to guess the format
+    // first asks every image plugin (GIF, ICO, JPEG with libjpeg), which
+    // costs the launch time and memory of loading them all.
     QIcon icon;
-    for (const int size : {VOIDRIFT_ICON_SIZES}) {
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    for (const int size : {VOIDRIFT_WINDOW_ICON_SIZES}) {
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     QApplication::setWindowIcon(icon);
 }

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "app/command_line.h"
@@ -17,6 +16,13 @@
 #include "platform/qt/qt_driver.h"
 
 namespace {
+
+// Reports go out through stdio: a stream's static set-up would page in the
+// standard library's locale machinery at every launch, for a few lines
+// printed only when a demo ends.
+void print(std::FILE* to, const std::string& text) {
+    std::fputs(text.c_str(), to);
+}
 
 std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -33,16 +39,16 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
     const std::uint64_t seed = wall_clock();
     journal::DemoRecorder recorder(path, seed);
     if (!recorder.problem().empty()) {
-        std::cerr << recorder.problem() << '\n';
+        print(stderr, recorder.problem() + '\n');
         return kBadDemo;
     }
     game::Form1 form(seed, recorder.recording(wall_clock));
     recorder.attach(form);
     const int status = driver.run(form);
     recorder.finish();
-    std::cout << game_summary(form);
+    print(stdout, game_summary(form));
     if (!recorder.problem().empty()) {
-        std::cerr << recorder.problem() << '\n';
+        print(stderr, recorder.problem() + '\n');
         return kBadDemo;
     }
     return status;
@@ -51,14 +57,14 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
 int replay(platform::qt::QtDriver& driver, const std::string& path) {
     ReplaySession session(path);
     if (!session.error().empty()) {
-        std::cerr << session.error() << '\n';
+        print(stderr, session.error() + '\n');
         return kBadDemo;
     }
     game::Form1& form = session.form();
     journal::DemoPlayer& player = session.player();
     return driver.play(form, player, [&] {
-        std::cout << game_summary(form) << replay_verdict(player) << "playback finished"
-                  << std::endl;
+        print(stdout, game_summary(form) + replay_verdict(player) + "playback finished\n");
+        std::fflush(stdout);
     });
 }
 
@@ -69,7 +75,6 @@ int exit_status(const platform::qt::QtDriver& driver, int status) {
     if (signal == 0) {
         return status;
     }
-    std::cout.flush();
     std::fflush(nullptr);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
             QCoreApplication::applicationDirPath().toStdString() + "/" VOIDRIFT_SHIPPED_DATA,
             app::player_data_dir(app::process_environment));
         if (!problem.empty()) {
-            std::fprintf(stderr, "%s\n", problem.c_str());
+            print(stderr, problem + '\n');
             QMessageBox::critical(nullptr, QStringLiteral("Voidrift II"),
                                   QString::fromStdString(problem));
             return 1;
