@@ -20,6 +20,7 @@ QtDriver::QtDriver(int& argc, char** argv)
     no_display_report_.connected();
     // One style on every desktop, so the window looks the same everywhere.
     QApplication::setStyle(QStringLiteral("Fusion"));
+    font_config_.wait();
 }
 
 int QtDriver::run(Form& form) {

@@ -5,6 +5,7 @@
 
 #include "journal/demo_player.h"
 #include "platform/form.h"
+#include "platform/qt/font_config_warm_up.h"
 #include "platform/qt/no_display_report.h"
 
 namespace platform::qt {
@@ -33,6 +34,9 @@ public:
     int ending_signal() const { return ending_signal_; }
 
 private:
+    // Made before the application, so that the fonts are read while it
+    // starts.
+    FontConfigWarmUp font_config_;
     NoDisplayReport no_display_report_;
     QApplication application_;
     int ending_signal_ = 0;
