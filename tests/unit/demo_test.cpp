@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -147,6 +149,29 @@ Replay replay(const std::string& path) {
     return Replay{status, out.str(), errors.str()};
 }
 
+// A demo opened for a replay that the test drives itself, step by step or
+// wake-up by wake-up, its input dispatched at once as a window's would be.
+class DrivenReplay {
+public:
+    explicit DrivenReplay(const std::string& path) : session_(path) {
+        if (!session_.error().empty()) {
+            return; // no game to drive: error() says why
+        }
+        game::Form1& form = session_.form();
+        input_ = std::make_unique<platform::FormInput>(
+            form, [&form](const std::function<void()>& handler) { form.scheduler().dispatch(handler); });
+        session_.player().attach(form, *input_);
+    }
+
+    const std::string& error() const { return session_.error(); }
+    game::Form1& form() { return session_.form(); }
+    journal::DemoPlayer& player() { return session_.player(); }
+
+private:
+    ReplaySession session_;
+    std::unique_ptr<platform::FormInput> input_;
+};
+
 class DemoRoundTripAnyWakeUp : public ::testing::TestWithParam<platform::WakePolicy> {};
 
 // However the recording's clock woke, the replay wakes where it did.
@@ -240,14 +265,9 @@ TEST(DemoRoundTrip, ADemoOfAnotherGameVersionThatGoesApartSaysWhichRecordedIt) {
 TEST(DemoRoundTrip, PlayingWhatIsDueAtEachWakeUpPlaysTheDemoThrough) {
     RecordedGame game;
     game.play_to_game_over();
-    ReplaySession session(game.demo_path());
-    ASSERT_EQ(session.error(), "");
-    game::Form1& form = session.form();
-    journal::DemoPlayer& player = session.player();
-    platform::FormInput input(form, [&form](const std::function<void()>& handler) {
-        form.scheduler().dispatch(handler);
-    });
-    player.attach(form, input);
+    DrivenReplay replay(game.demo_path());
+    ASSERT_EQ(replay.error(), "");
+    journal::DemoPlayer& player = replay.player();
     constexpr platform::Microseconds kWakeEveryUs = 7'000;
     constexpr platform::Microseconds kLongestGameUs = 3'600'000'000;
     int steps = 0;
@@ -271,14 +291,10 @@ TEST(DemoRoundTrip, PlayingWhatIsDueAtEachWakeUpPlaysTheDemoThrough) {
 TEST(DemoRoundTrip, ARockMovedForOneFrameBetweenTwoChecksGoesApartThere) {
     RecordedGame game;
     game.play_to_game_over();
-    ReplaySession session(game.demo_path());
-    ASSERT_EQ(session.error(), "");
-    game::Form1& form = session.form();
-    journal::DemoPlayer& player = session.player();
-    platform::FormInput input(form, [&form](const std::function<void()>& handler) {
-        form.scheduler().dispatch(handler);
-    });
-    player.attach(form, input);
+    DrivenReplay replay(game.demo_path());
+    ASSERT_EQ(replay.error(), "");
+    game::Form1& form = replay.form();
+    journal::DemoPlayer& player = replay.player();
     // Halfway between the checks of the second and third seconds of play.
     constexpr std::uint64_t kMovedFrame = 2 * 64 + 32;
     while (form.frames_hashed() < kMovedFrame - 1 && !player.finished()) {
