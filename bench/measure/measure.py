@@ -50,7 +50,9 @@ from x_display import XDisplay, start_child, stop_child  # noqa: E402
 
 PLAY_SECONDS = 20
 SETTLE_SECONDS = 1  # after play begins, before the measured stretch
-STARTUP_LAUNCHES = 5
+# A launch takes 30 to 60 ms, and a busy host moves single ones by half
+# that: the median of eleven holds still where one of five did not.
+STARTUP_LAUNCHES = 11
 PLAY_ATTEMPTS = 6  # a stretch in which a game ends is played again
 FIRST_PAINT_TIMEOUT_S = 15
 

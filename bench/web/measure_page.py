@@ -45,7 +45,9 @@ from polling import wait_for  # noqa: E402
 
 PLAY_SECONDS = 20
 SETTLE_SECONDS = 1
-STARTUP_LOADS = 5
+# A load takes 60 to 170 ms, and a busy host moves single ones by half that:
+# the median of eleven holds still where one of five did not.
+STARTUP_LOADS = 11
 GOALS = {"transfer_kb": 256, "startup": 1.5, "cpu": 1.3, "tick_rate": 0.01}
 
 
