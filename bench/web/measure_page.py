@@ -124,7 +124,7 @@ def measure_startup(address):
         for _ in range(STARTUP_LOADS):
             game.append(load("voidrift.html", "voidriftPage && voidriftPage.firstFrameAt"))
             floor.append(load("baseline.html", "floorFirstFrameAt"))
-        return statistics.median(game), statistics.median(floor)
+        return game, floor
     finally:
         visit.close()
 
@@ -187,10 +187,15 @@ def main():
             with open(os.path.join(folder, "baseline.html"), "w") as file:
                 file.write(baseline)
 
-            game_start, floor_start = measure_startup(address)
+            game_loads, floor_loads = measure_startup(address)
+            game_start, floor_start = statistics.median(game_loads), statistics.median(floor_loads)
             ratio = game_start / floor_start
+            # How far single turns stray says how far the host's load moves
+            # the verdict: on a shared host it moves the floor most.
+            turns = [game / floor for game, floor in zip(game_loads, floor_loads)]
             report("start (first frame)", f"game {game_start:.1f} ms, floor {floor_start:.1f} ms "
-                   f"({len(lines) // 4} lines), ratio {ratio:.2f}; goal <= {GOALS['startup']}",
+                   f"({len(lines) // 4} lines), ratio {ratio:.2f} (single turns {min(turns):.2f} "
+                   f"to {max(turns):.2f}); goal <= {GOALS['startup']}",
                    ratio <= GOALS["startup"])
 
             game_cpu, floor_cpu, rate = measure_play(address, arguments.seconds)
