@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/journal/world_checksum.h"
+#include "platform/checksum.h"
 
 // Built by appends rather than streams: the page's build links no stream
 // library, whose locale machinery would more than double what the browser
@@ -33,8 +33,7 @@ std::string game_summary(game::Form1& form) {
     add_line(summary, "points", std::to_string(world.points));
     add_line(summary, "lives", lives_text(world.lives));
     add_line(summary, "frames", std::to_string(form.Update_craft_timer().ticks()));
-    add_line(summary, "checksum",
-             platform::journal::checksum_text(platform::journal::world_checksum(form)));
+    add_line(summary, "checksum", platform::checksum_text(form.world_checksum()));
     add_line(summary, "score line", form.game_stuff().saved_line());
     return summary;
 }
@@ -42,7 +41,8 @@ std::string game_summary(game::Form1& form) {
 std::string replay_verdict(const journal::DemoPlayer& player) {
     std::string verdict;
     add_line(verdict, "checks matched",
-             std::to_string(player.checks_matched()).append(" of ")
+             std::to_string(player.checks_matched())
+                 .append(" of ")
                  .append(std::to_string(player.checks())));
     if (!player.problem().empty()) {
         verdict.append("stopped at ").append(player.problem()).append("\n");

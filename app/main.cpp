@@ -11,9 +11,9 @@
 #include "app/desktop_identity.h"
 #include "app/player_data_dir.h"
 #include "app/replay_session.h"
+#include "drivers/qt/qt_driver.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
-#include "platform/qt/qt_driver.h"
 
 namespace {
 
@@ -28,14 +28,14 @@ std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-int play(platform::qt::QtDriver& driver) {
+int play(drivers::qt::QtDriver& driver) {
     game::Form1 form(wall_clock(), wall_clock);
     return driver.run(form);
 }
 
 // Plays as usual and writes the demo as the game goes; the game's summary
 // goes to the standard output when it ends, for comparison with a replay.
-int record(platform::qt::QtDriver& driver, const std::string& path) {
+int record(drivers::qt::QtDriver& driver, const std::string& path) {
     const std::uint64_t seed = wall_clock();
     journal::DemoRecorder recorder(path, seed);
     if (!recorder.problem().empty()) {
@@ -54,7 +54,7 @@ int record(platform::qt::QtDriver& driver, const std::string& path) {
     return status;
 }
 
-int replay(platform::qt::QtDriver& driver, const std::string& path) {
+int replay(drivers::qt::QtDriver& driver, const std::string& path) {
     ReplaySession session(path);
     if (!session.error().empty()) {
         print(stderr, session.error() + '\n');
@@ -70,7 +70,7 @@ int replay(platform::qt::QtDriver& driver, const std::string& path) {
 
 // A game a signal ended ends the program by that signal, once the demo is
 // finished and the summary printed, so whoever sent it sees it obeyed.
-int exit_status(const platform::qt::QtDriver& driver, int status) {
+int exit_status(const drivers::qt::QtDriver& driver, int status) {
     const int signal = driver.ending_signal();
     if (signal == 0) {
         return status;
@@ -85,7 +85,7 @@ int exit_status(const platform::qt::QtDriver& driver, int status) {
 
 int main(int argc, char** argv) {
     const app::LaunchOptions options = app::read_command_line(argc, argv);
-    platform::qt::QtDriver driver(argc, argv);
+    drivers::qt::QtDriver driver(argc, argv);
     app::present_as_desktop_application();
     if (options.play_in_data_dir) {
         // The shipped shapes lie where the install put them beside the

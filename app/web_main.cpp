@@ -11,14 +11,14 @@
 
 #include "app/demo_report.h"
 #include "app/replay_session.h"
+#include "drivers/web/web_driver.h"
+#include "drivers/web/working_directory.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
-#include "platform/web/web_driver.h"
-#include "platform/web/working_directory.h"
 
 namespace {
 
-using platform::web::WebDriver;
+using drivers::web::WebDriver;
 
 // Where the page's build puts the shipped shapes.
 constexpr const char* kShippedShapes = "/shipped";
@@ -87,13 +87,13 @@ void replay(const std::string& name) {
 } // namespace
 
 int main() {
-    const std::string storage_problem = platform::web::open_working_directory(kShippedShapes);
+    const std::string storage_problem = drivers::web::open_working_directory(kShippedShapes);
     if (!storage_problem.empty()) {
         WebDriver::show_status(storage_problem);
     }
-    if (const auto demo = platform::web::page_parameter("replay")) {
+    if (const auto demo = drivers::web::page_parameter("replay")) {
         replay(*demo);
-    } else if (const auto recording = platform::web::page_parameter("record")) {
+    } else if (const auto recording = drivers::web::page_parameter("record")) {
         record(recording->empty() ? kDefaultRecording : *recording);
     } else {
         play();

@@ -21,8 +21,8 @@
 #include <numbers>
 #include <vector>
 
+#include "drivers/qt/timing_reports.h"
 #include "platform/form.h"
-#include "platform/qt/timing_reports.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ protected:
             painter.fillRect(static_cast<int>(dot.x) - 1, static_cast<int>(dot.y) - 1, kDotSize,
                              kDotSize, Qt::white);
         }
-        platform::qt::report_first_paint();
+        drivers::qt::report_first_paint();
     }
 
     void keyPressEvent(QKeyEvent* event) override {

@@ -44,7 +44,7 @@ public:
     void Resize() override;
     void KeyDown(int key_code, int shift) override;
     void KeyUp(int key_code, int shift) override;
-    void add_world_to(platform::journal::Checksum& checksum) const override;
+    void add_world_to(platform::Checksum& checksum) const override;
 
     world::World& world() { return world_; }
     const world::World& world() const { return world_; }

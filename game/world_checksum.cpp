@@ -3,7 +3,7 @@
 namespace game {
 namespace {
 
-using platform::journal::Checksum;
+using platform::Checksum;
 
 void add_segment(Checksum& checksum, const world::Outline_segment& segment) {
     checksum.add(segment.angle1);

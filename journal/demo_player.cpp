@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/journal/world_checksum.h"
+#include "platform/checksum.h"
 #include "platform/printable_text.h"
 
 namespace journal {
@@ -161,16 +161,15 @@ platform::TextFileRead DemoPlayer::answer_file(const std::string& name) {
 
 void DemoPlayer::compare(const Entry& entry) {
     ++checks_;
-    const std::uint64_t checksum = platform::journal::world_checksum(*form_);
+    const std::uint64_t checksum = form_->world_checksum();
     if (clock_readings_taken_ != clock_readings_passed_) {
         part(entry, "the game read the clock " + std::to_string(clock_readings_taken_) +
                         " times, the recording " + std::to_string(clock_readings_passed_) +
                         " times");
     } else if (checksum != entry.words[0]) {
         const std::uint64_t frames = form_->frames_hashed();
-        std::string how =
-            "the world's checksum is " + platform::journal::checksum_text(checksum) +
-            ", the recording's " + platform::journal::checksum_text(entry.words[0]);
+        std::string how = "the world's checksum is " + platform::checksum_text(checksum) +
+                          ", the recording's " + platform::checksum_text(entry.words[0]);
         if (frames > frames_at_last_match_) {
             const std::string first = std::to_string(frames_at_last_match_ + 1);
             const std::string last = std::to_string(frames);

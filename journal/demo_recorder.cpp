@@ -1,7 +1,7 @@
 #include "journal/demo_recorder.h"
 
 #include "journal/entry_format.h"
-#include "platform/journal/world_checksum.h"
+#include "platform/form.h"
 
 namespace journal {
 namespace {
@@ -57,9 +57,8 @@ void DemoRecorder::finish() {
     if (form_ == nullptr) {
         return;
     }
-    write(Entry{.kind = Kind::End,
-                .at = form_->scheduler().now_us(),
-                .words = {platform::journal::world_checksum(*form_)}});
+    write(Entry{
+        .kind = Kind::End, .at = form_->scheduler().now_us(), .words = {form_->world_checksum()}});
     if (form_ != nullptr) {
         form_->set_recorder(nullptr);
         form_ = nullptr;
@@ -70,9 +69,7 @@ void DemoRecorder::finish() {
 
 void DemoRecorder::record(const Entry& entry) {
     if (form_ != nullptr && is_driven(entry.kind) && entry.at >= next_check_us_) {
-        write(Entry{.kind = Kind::Check,
-                    .at = entry.at,
-                    .words = {platform::journal::world_checksum(*form_)}});
+        write(Entry{.kind = Kind::Check, .at = entry.at, .words = {form_->world_checksum()}});
         next_check_us_ = (entry.at / kCheckPeriodUs + 1) * kCheckPeriodUs;
     }
     write(entry);

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/form.h"
 #include "journal/entry_format.h"
-#include "platform/journal/recorder.h"
+#include "platform/form.h"
+#include "platform/journal_recorder.h"
 #include "platform/text_file.h"
 
 namespace journal {
@@ -16,7 +16,7 @@ namespace journal {
 // kill keeps everything up to the last event. Every second of play it adds a
 // checksum of the world, and a last one when the recording ends. The file
 // stays locked while it is written: a second recording to it is refused.
-class DemoRecorder : public platform::journal::Recorder {
+class DemoRecorder : public platform::Recorder {
 public:
     static constexpr platform::Microseconds kCheckPeriodUs = 1'000'000;
 

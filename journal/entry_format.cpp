@@ -243,9 +243,7 @@ ParsedEntry parse_entry(std::string_view line) {
         bool good = fields.blank();
         if (good) {
             switch (field) {
-                case 'T':
-                    good = fields.whole(entry.at, 0, platform::journal::kLatestInstantUs);
-                    break;
+                case 'T': good = fields.whole(entry.at, 0, platform::kLatestInstantUs); break;
                 case 'I':
                     good = fields.whole(entry.numbers.emplace_back(), -kWholeLimit, kWholeLimit);
                     break;

@@ -3,12 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/journal/entry.h"
+#include "platform/journal_entry.h"
 
 namespace journal {
 
-using platform::journal::Entry;
-using platform::journal::Kind;
+using platform::Entry;
+using platform::Kind;
 
 // The first line of every demo: the format's name and version, then the
 // version of the game that recorded it. A reader refuses other formats;

@@ -3,13 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/journal/world_checksum.h"
-
 namespace platform {
 
 Form::Form(std::vector<std::string> timer_order) : scheduler_(std::move(timer_order)) {}
 
-void Form::set_recorder(journal::Recorder* recorder) {
+void Form::set_recorder(Recorder* recorder) {
     recorder_ = recorder;
     scheduler_.set_recorder(recorder);
 }
@@ -17,10 +15,9 @@ void Form::set_recorder(journal::Recorder* recorder) {
 void Form::set_size(float client_width, float client_height, float outer_width,
                     float outer_height) {
     if (recorder_ != nullptr) {
-        recorder_->record(
-            journal::Entry{.kind = journal::Kind::Size,
-                           .at = scheduler_.now_us(),
-                           .sizes = {client_width, client_height, outer_width, outer_height}});
+        recorder_->record(Entry{.kind = Kind::Size,
+                                .at = scheduler_.now_us(),
+                                .sizes = {client_width, client_height, outer_width, outer_height}});
     }
     client_width_ = client_width;
     client_height_ = client_height;
@@ -43,8 +40,7 @@ void Form::message_box(const std::string& text) {
     }
     // Written once the player has closed the box, as the game goes on then.
     if (recorder_ != nullptr) {
-        recorder_->record(journal::Entry{
-            .kind = journal::Kind::Message, .at = scheduler_.now_us(), .texts = {text}});
+        recorder_->record(Entry{.kind = Kind::Message, .at = scheduler_.now_us(), .texts = {text}});
     }
 }
 
@@ -53,9 +49,9 @@ TextFileRead Form::read_text_file(const std::string& name, std::uintmax_t limit)
         file_source ? file_source(name, limit) : platform::read_text_file(name, limit);
     if (recorder_ != nullptr) {
         recorder_->record(
-            journal::Entry{.kind = journal::Kind::File,
-                           .numbers = {file.opened ? 1 : 0, static_cast<std::int64_t>(file.length)},
-                           .texts = {name, file.error, file.text}});
+            Entry{.kind = Kind::File,
+                  .numbers = {file.opened ? 1 : 0, static_cast<std::int64_t>(file.length)},
+                  .texts = {name, file.error, file.text}});
     }
     return file;
 }
@@ -77,7 +73,7 @@ void Form::add(Control& control, std::string name, Frame* container) {
 }
 
 void Form::fold_frame_hash(std::uint64_t& running_hash) {
-    running_hash = journal::world_checksum(*this);
+    running_hash = world_checksum();
     ++frames_hashed_;
 }
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/checksum.h"
 #include "platform/controls.h"
-#include "platform/journal/checksum.h"
-#include "platform/journal/recorder.h"
+#include "platform/journal_recorder.h"
 #include "platform/scheduler.h"
 #include "platform/text_file.h"
 
@@ -58,8 +58,8 @@ public:
 
     // While a demo is recorded, everything the drivers hand the form and
     // everything the game reads from outside it goes to `recorder`.
-    void set_recorder(journal::Recorder* recorder);
-    journal::Recorder* recorder() const { return recorder_; }
+    void set_recorder(Recorder* recorder);
+    Recorder* recorder() const { return recorder_; }
     // Whether the game folds a checksum of the world into a running hash at
     // the end of every frame tick. Only a demo's recording and its replay
     // compare checksums, so they alone turn it on, whichever driver shows
@@ -70,6 +70,11 @@ public:
     // hashes: `running_hash` becomes the checksum of the whole world, which
     // holds it, so it carries every frame before.
     void fold_frame_hash(std::uint64_t& running_hash);
+    // A checksum of the whole world the form shows and holds: its sizes and
+    // caption, every control with its place, visibility and caption, text or
+    // value, every line, every plotted dot, every timer's schedule, and the
+    // game's own state. Two worlds with the same checksum look and play alike.
+    std::uint64_t world_checksum() const;
     // Frames folded so far: the number a replay names a frame by.
     std::uint64_t frames_hashed() const { return frames_hashed_; }
 
@@ -101,7 +106,7 @@ public:
 
     // Adds the game's own state to a checksum of the whole world; the form
     // adds its controls, lines, dots and timers itself.
-    virtual void add_world_to(journal::Checksum& /*checksum*/) const {}
+    virtual void add_world_to(Checksum& /*checksum*/) const {}
 
     // Closes the window and ends the program.
     void unload();
@@ -140,7 +145,7 @@ public:
 
 private:
     Scheduler scheduler_;
-    journal::Recorder* recorder_ = nullptr;
+    Recorder* recorder_ = nullptr;
     bool keeps_frame_hashes_ = false;
     std::uint64_t frames_hashed_ = 0;
     float client_width_ = 0;

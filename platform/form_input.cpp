@@ -9,9 +9,6 @@
 namespace platform {
 namespace {
 
-using journal::Entry;
-using journal::Kind;
-
 template <typename ControlKind>
 ControlKind* control_named(const Form& form, const std::string& name) {
     return dynamic_cast<ControlKind*>(form.control_named(name));

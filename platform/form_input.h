@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/form.h"
-#include "platform/journal/entry.h"
+#include "platform/journal_entry.h"
 
 namespace platform {
 
@@ -23,7 +23,7 @@ public:
 
     // Runs as each input reaches the form, just before its handler: where a
     // driver logs what the form receives.
-    std::function<void(const journal::Entry&)> on_input;
+    std::function<void(const Entry&)> on_input;
 
     void load();
     // The form's Resize event, after the driver has set the new sizes.
@@ -49,13 +49,13 @@ public:
     // Performs a recorded input entry at its recorded instant. Returns empty
     // text, or what makes the entry impossible on this form (a control that
     // is not there or of another kind, a selection outside the text).
-    [[nodiscard]] std::string replay(const journal::Entry& entry);
+    [[nodiscard]] std::string replay(const Entry& entry);
 
 private:
-    void deliver_entry(journal::Entry entry, bool from_demo);
-    void perform(const journal::Entry& entry);
+    void deliver_entry(Entry entry, bool from_demo);
+    void perform(const Entry& entry);
     const std::string& name_of(const Control& control) const;
-    [[nodiscard]] std::string check(const journal::Entry& entry) const;
+    [[nodiscard]] std::string check(const Entry& entry) const;
 
     Form& form_;
     Deliver deliver_;

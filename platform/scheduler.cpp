@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/journal/recorder.h"
+#include "platform/journal_recorder.h"
 
 namespace platform {
 
@@ -120,7 +120,7 @@ void Scheduler::fire_due(Microseconds now) {
     }
     Microseconds wake = std::max(now_us_, now);
     if (recorder_ != nullptr) {
-        recorder_->record(journal::Entry{.kind = journal::Kind::Wake, .at = wake});
+        recorder_->record(Entry{.kind = Kind::Wake, .at = wake});
     }
     Microseconds instant = 0;
     while (Timer* timer = next_served(wake, instant)) {

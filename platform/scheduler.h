@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/microseconds.h"
+
 namespace platform {
 
-namespace journal {
 class Recorder;
-}
-
-using Microseconds = std::int64_t;
 
 // The shortest period any timer runs at: the classic desktop timer granularity
 // the game's speeds were tuned for. A 1 ms request ticks 64 times a second.
@@ -138,11 +136,11 @@ public:
     void dispatch(const std::function<void()>& handler);
 
     // While a demo is recorded, every wake-up goes to `recorder`.
-    void set_recorder(journal::Recorder* recorder) { recorder_ = recorder; }
+    void set_recorder(Recorder* recorder) { recorder_ = recorder; }
 
 private:
     friend class Timer;
-    journal::Recorder* recorder_ = nullptr;
+    Recorder* recorder_ = nullptr;
     // The timer the wake-up at `wake` serves next, and the instant its tick
     // happens at; nullptr when none is left due.
     Timer* next_served(Microseconds wake, Microseconds& instant) const;

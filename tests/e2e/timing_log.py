@@ -2,7 +2,7 @@
 writes there every timer tick it delivers and every key event its form
 receives, one line each, as `<monotonic ns> tick <timer name>`,
 `<monotonic ns> keydown <code>` or `<monotonic ns> keyup <code>`
-(platform/qt/timing_reports.h). The times are on the clock of
+(drivers/qt/timing_reports.h). The times are on the clock of
 time.monotonic_ns()."""
 
 import bisect

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "drivers/headless/headless_driver.h"
 #include "game/form1.h"
 #include "game/outline_loader.h"
-#include "platform/headless/headless_driver.h"
 #include "tests/soak/world_watch.h"
 #include "tests/unit/test_game.h"
 
@@ -110,7 +110,7 @@ void start_and_play(std::string_view ship, std::string_view rock, bool tiny_wind
     directory.write("asteroid.txt", std::string(rock));
 
     game::Form1 form(1, nullptr);
-    platform::HeadlessDriver driver(form);
+    drivers::headless::HeadlessDriver driver(form);
     platform::Scheduler& scheduler = form.scheduler();
     form.world().random =
         maths::Random(1, [&scheduler] { return static_cast<std::uint64_t>(scheduler.now_us()); });

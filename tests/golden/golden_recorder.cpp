@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "drivers/headless/headless_driver.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
-#include "platform/headless/headless_driver.h"
 #include "tests/golden/play_watch.h"
 #include "tests/unit/test_game.h"
 
 namespace {
 
 using namespace platform::key;
-using platform::HeadlessDriver;
+using drivers::headless::HeadlessDriver;
 
 constexpr std::uint64_t kFirstSeed = 20261217;
 constexpr int kSeedsToTry = 40;

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/monotonic_clock.h"
+#include "drivers/qt/monotonic_clock.h"
 #include "tests/qt/sample_window.h"
 
 namespace {
@@ -162,8 +162,8 @@ TEST(FormWindowStart, NoTimerTicksBeforeLoadHoweverLateTheWindowShows) {
         int ticks_before_load = -1;
     } form;
     form.ticker.set_enabled(true);
-    platform::qt::FormWindow window{form};
-    const platform::qt::Stopwatch since_made;
+    drivers::qt::FormWindow window{form};
+    const drivers::qt::Stopwatch since_made;
     // Many of the ticker's 1 ms periods pass before the window is shown.
     ASSERT_TRUE(QTest::qWaitFor([&] { return since_made.elapsed_us() > 50'000; }, 5000));
     window.start();

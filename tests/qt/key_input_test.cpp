@@ -8,8 +8,8 @@
 #include <functional>
 #include <ostream>
 
-#include "platform/qt/key_codes.h"
-#include "platform/qt/key_forwarder.h"
+#include "drivers/qt/key_codes.h"
+#include "drivers/qt/key_forwarder.h"
 #include "tests/qt/sample_window.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST(KeyCodes, GameKeysLettersAndDigitsKeepTheirCodesAndOtherKeysSendZero) {
         {Qt::Key_ParenLeft, 0},
     };
     for (const Case& key : cases) {
-        EXPECT_EQ(platform::qt::form_key_code(key.qt_key), key.code) << "Qt key " << key.qt_key;
+        EXPECT_EQ(drivers::qt::form_key_code(key.qt_key), key.code) << "Qt key " << key.qt_key;
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(SampleWindowTest, HiddenNameBoxNoLongerTakesTyping) {
 
 struct HeldKeyCase {
     const char* name;
-    platform::qt::AutoRepeat auto_repeat;
+    drivers::qt::AutoRepeat auto_repeat;
     // Each repeat comes as a release and a press, not as a press alone.
     bool releases_between;
     // Qt marked the repeats as auto-repeat.
@@ -104,7 +104,7 @@ protected:
     test::SampleForm form;
     QWindow target;
     platform::FormInput input{form, [](const std::function<void()>& handler) { handler(); }};
-    platform::qt::KeyForwarder forwarder{input, GetParam().auto_repeat};
+    drivers::qt::KeyForwarder forwarder{input, GetParam().auto_repeat};
 };
 
 TEST_P(HeldKeyTest, ReleasesTheKeyOnlyWhenItIsLetGo) {
@@ -122,16 +122,16 @@ TEST_P(HeldKeyTest, ReleasesTheKeyOnlyWhenItIsLetGo) {
     send_key(QEvent::KeyRelease, clock_ms += 40);
 
     EXPECT_EQ(form.downs, std::vector<int>(kRepeats + 1, 37));
-    if (held.auto_repeat == platform::qt::AutoRepeat::kPressesOnly) {
+    if (held.auto_repeat == drivers::qt::AutoRepeat::kPressesOnly) {
         // At once: a key timer must not tick after the key came up.
         EXPECT_EQ(form.ups, std::vector<int>(held.releases_seen, 37));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.ups.size() >= held.releases_seen; }, 1000));
-    QTest::qWait(3 * platform::qt::KeyForwarder::kRepeatPairWaitMs);
+    QTest::qWait(3 * drivers::qt::KeyForwarder::kRepeatPairWaitMs);
     EXPECT_EQ(form.ups, std::vector<int>(held.releases_seen, 37));
 }
 
-using platform::qt::AutoRepeat;
+using drivers::qt::AutoRepeat;
 INSTANTIATE_TEST_SUITE_P(
     Repeats, HeldKeyTest,
     ::testing::Values(

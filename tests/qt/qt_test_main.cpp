@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/qt/qt_driver.h"
+#include "drivers/qt/qt_driver.h"
 
 // The application the windows under test need, made only when tests run:
 // CTest lists the tests at build time, where there may be no display.
@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    platform::qt::QtDriver driver(argc, argv);
+    drivers::qt::QtDriver driver(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "platform/qt/repaint_pacer.h"
+#include "drivers/qt/repaint_pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using platform::qt::RepaintPacer;
+using drivers::qt::RepaintPacer;
 
 constexpr std::chrono::microseconds kFramePeriod{16'667};
 

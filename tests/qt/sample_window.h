@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/qt/form_window.h"
 #include "platform/form.h"
-#include "platform/qt/form_window.h"
 
 namespace test {
 
@@ -56,7 +56,7 @@ protected:
     void type_key(Qt::Key key, const QString& text);
 
     SampleForm form;
-    platform::qt::FormWindow window{form};
+    drivers::qt::FormWindow window{form};
     quint64 clock_ms = 1000;
 };
 

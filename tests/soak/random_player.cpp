@@ -96,7 +96,7 @@ ClientSize RandomPlayer::opening_size() {
     return any_size();
 }
 
-std::string RandomPlayer::act(game::Form1& form, platform::HeadlessDriver& driver) {
+std::string RandomPlayer::act(game::Form1& form, drivers::headless::HeadlessDriver& driver) {
     if (chance(0.000025)) {
         return walk_away(form, driver);
     }
@@ -112,7 +112,7 @@ std::string RandomPlayer::act(game::Form1& form, platform::HeadlessDriver& drive
     return use_keys(driver);
 }
 
-std::string RandomPlayer::type_name(game::Form1& form, platform::HeadlessDriver& driver) {
+std::string RandomPlayer::type_name(game::Form1& form, drivers::headless::HeadlessDriver& driver) {
     platform::Button& confirm = form.start_screen().Command5;
     if (confirm.shown() && chance(0.4)) {
         driver.click(confirm);
@@ -128,7 +128,7 @@ std::string RandomPlayer::type_name(game::Form1& form, platform::HeadlessDriver&
 
 // Clicks one of the menu buttons on screen, or moves the slider. "Exit" is
 // rare: it ends the program, and the run goes on with a new one.
-std::string RandomPlayer::use_menus(game::Form1& form, platform::HeadlessDriver& driver) {
+std::string RandomPlayer::use_menus(game::Form1& form, drivers::headless::HeadlessDriver& driver) {
     screens::OptionsMenu& menu = form.options();
     if (menu.Command2.shown() && chance(0.02)) {
         driver.click(menu.Command2);
@@ -159,7 +159,7 @@ std::string RandomPlayer::use_menus(game::Form1& form, platform::HeadlessDriver&
 
 // Holds keys down, lets them go (some never pressed), repeats a held key as
 // the keyboard's auto-repeat does, and taps the menu keys.
-std::string RandomPlayer::use_keys(platform::HeadlessDriver& driver) {
+std::string RandomPlayer::use_keys(drivers::headless::HeadlessDriver& driver) {
     if (!held_keys_.empty() && chance(0.45)) {
         const auto index =
             static_cast<std::size_t>(between(0, static_cast<int>(held_keys_.size()) - 1));
@@ -194,7 +194,7 @@ std::string RandomPlayer::use_keys(platform::HeadlessDriver& driver) {
 
 // Pauses with the fire key jammed and leaves for hours: the fire timer runs
 // on while nothing moves, so no shot dies and the particle table fills up.
-std::string RandomPlayer::walk_away(game::Form1& form, platform::HeadlessDriver& driver) {
+std::string RandomPlayer::walk_away(game::Form1& form, drivers::headless::HeadlessDriver& driver) {
     if (form.world().paused == world::kFalse) {
         driver.press(platform::key::kEscape);
     }
@@ -207,7 +207,7 @@ std::string RandomPlayer::walk_away(game::Form1& form, platform::HeadlessDriver&
     return "pause, jam Space and walk away";
 }
 
-std::string RandomPlayer::resize(platform::HeadlessDriver& driver) {
+std::string RandomPlayer::resize(drivers::headless::HeadlessDriver& driver) {
     const ClientSize size = any_size();
     driver.resize(size.width, size.height);
     return "resize the window to " + size_text(size);

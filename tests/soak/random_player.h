@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "drivers/headless/headless_driver.h"
 #include "game/form1.h"
-#include "platform/headless/headless_driver.h"
 
 namespace soak {
 
@@ -29,7 +29,7 @@ public:
     platform::Microseconds wait();
 
     // Makes one move on what the window shows now and says what it was.
-    std::string act(game::Form1& form, platform::HeadlessDriver& driver);
+    std::string act(game::Form1& form, drivers::headless::HeadlessDriver& driver);
 
     // Lets go of every key, as when a new game starts.
     void release_all_keys() { held_keys_.clear(); }
@@ -48,11 +48,11 @@ private:
     int between(int low, int high);
     ClientSize any_size();
 
-    std::string type_name(game::Form1& form, platform::HeadlessDriver& driver);
-    std::string use_menus(game::Form1& form, platform::HeadlessDriver& driver);
-    std::string use_keys(platform::HeadlessDriver& driver);
-    std::string walk_away(game::Form1& form, platform::HeadlessDriver& driver);
-    std::string resize(platform::HeadlessDriver& driver);
+    std::string type_name(game::Form1& form, drivers::headless::HeadlessDriver& driver);
+    std::string use_menus(game::Form1& form, drivers::headless::HeadlessDriver& driver);
+    std::string use_keys(drivers::headless::HeadlessDriver& driver);
+    std::string walk_away(game::Form1& form, drivers::headless::HeadlessDriver& driver);
+    std::string resize(drivers::headless::HeadlessDriver& driver);
 
     std::mt19937_64 random_;
     std::vector<int> held_keys_;

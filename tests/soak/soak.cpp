@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "drivers/headless/headless_driver.h"
 #include "game/form1.h"
-#include "platform/headless/headless_driver.h"
 #include "tests/soak/random_player.h"
 #include "tests/soak/world_watch.h"
 #include "tests/unit/test_game.h"
@@ -67,7 +67,7 @@ public:
 
     test::ScratchDirectory directory;
     game::Form1 form;
-    platform::HeadlessDriver driver;
+    drivers::headless::HeadlessDriver driver;
     std::unique_ptr<soak::WorldWatch> watch;
 };
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/journal/checksum.h"
+#include "platform/checksum.h"
 
 namespace {
 
-using platform::journal::Checksum;
+using platform::Checksum;
 
 // The published 64-bit FNV-1a digests (FNV-1, which multiplies before it
 // folds a byte in, gives others: af63bd4c8601b7be for "a").

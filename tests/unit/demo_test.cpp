@@ -16,11 +16,11 @@
 #include "app/demo_report.h"
 #include "app/headless_replay.h"
 #include "app/replay_session.h"
+#include "drivers/headless/headless_driver.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
 #include "journal/entry_format.h"
 #include "platform/form_input.h"
-#include "platform/headless/headless_driver.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/wake_policy_printer.h"
 
@@ -86,14 +86,14 @@ public:
     std::string demo_text() const { return directory_.read("game.demo"); }
     void write_demo(const std::string& text) const { directory_.write("game.demo", text); }
     game::Form1& form() { return form_; }
-    platform::HeadlessDriver& driver() { return driver_; }
+    drivers::headless::HeadlessDriver& driver() { return driver_; }
     journal::DemoRecorder& recorder() { return recorder_; }
 
 private:
     test::ScratchDirectory directory_;
     journal::DemoRecorder recorder_;
     game::Form1 form_;
-    platform::HeadlessDriver driver_;
+    drivers::headless::HeadlessDriver driver_;
 };
 
 struct Replay {
@@ -159,7 +159,8 @@ public:
         }
         game::Form1& form = session_.form();
         input_ = std::make_unique<platform::FormInput>(
-            form, [&form](const std::function<void()>& handler) { form.scheduler().dispatch(handler); });
+            form,
+            [&form](const std::function<void()>& handler) { form.scheduler().dispatch(handler); });
         session_.player().attach(form, *input_);
     }
 
@@ -422,17 +423,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.demo:5: control \"Name_box\" is not a button", kBadDemo}),
     [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
 
-using platform::journal::Entry;
-using platform::journal::Kind;
+using platform::Entry;
+using platform::Kind;
 
 } // namespace
 
-namespace platform::journal {
+namespace platform {
 // An entry is shown as its line in a demo.
 void PrintTo(const Entry& entry, std::ostream* out) {
     *out << ::journal::format_entry(entry);
 }
-} // namespace platform::journal
+} // namespace platform
 
 namespace {
 

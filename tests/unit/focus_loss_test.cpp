@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/form.h"
-#include "platform/journal/recorder.h"
+#include "platform/journal_recorder.h"
 #include "tests/unit/test_game.h"
 
 namespace {
@@ -60,16 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // Collects what the form hands a demo.
-class EntryLog : public platform::journal::Recorder {
+class EntryLog : public platform::Recorder {
 public:
-    void record(const platform::journal::Entry& entry) override { entries.push_back(entry); }
-    std::vector<platform::journal::Entry> entries;
+    void record(const platform::Entry& entry) override { entries.push_back(entry); }
+    std::vector<platform::Entry> entries;
 };
 
-std::vector<int> keys_of(const std::vector<platform::journal::Entry>& entries,
-                         platform::journal::Kind kind) {
+std::vector<int> keys_of(const std::vector<platform::Entry>& entries, platform::Kind kind) {
     std::vector<int> keys;
-    for (const platform::journal::Entry& entry : entries) {
+    for (const platform::Entry& entry : entries) {
         if (entry.kind == kind) {
             keys.push_back(static_cast<int>(entry.numbers[0]));
         }
@@ -95,8 +94,7 @@ TEST(FocusLoss, ReleasesEachHeldKeyOnceThroughTheDemo) {
     game.driver->lose_focus();
     game.form->set_recorder(nullptr);
 
-    EXPECT_EQ(keys_of(log.entries, platform::journal::Kind::KeyUp),
-              (std::vector<int>{kUp, kLeft, kSpace}));
+    EXPECT_EQ(keys_of(log.entries, platform::Kind::KeyUp), (std::vector<int>{kUp, kLeft, kSpace}));
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float kBorder = platform::HeadlessDriver::kBorderWidthTwips;
-constexpr float kCaption = platform::HeadlessDriver::kCaptionHeightTwips;
+constexpr float kBorder = drivers::headless::HeadlessDriver::kBorderWidthTwips;
+constexpr float kCaption = drivers::headless::HeadlessDriver::kCaptionHeightTwips;
 constexpr float kClientWidth = platform::Form::kDesignClientWidthTwips;
 constexpr float kClientHeight = platform::Form::kDesignClientHeightTwips;
 // Half the default outer size, 10305 x 7725, rounded half to even.

@@ -165,8 +165,8 @@ TEST_F(OptionsMenu, HelpShowsTheControlsFrameWhereItWasLastCentred) {
     // Opening the menu again centres everything in the larger window.
     game.driver->press(kEscape);
     game.driver->press(kEscape);
-    const float w = 14000 + platform::HeadlessDriver::kBorderWidthTwips;
-    const float h = 9000 + platform::HeadlessDriver::kCaptionHeightTwips;
+    const float w = 14000 + drivers::headless::HeadlessDriver::kBorderWidthTwips;
+    const float h = 9000 + drivers::headless::HeadlessDriver::kCaptionHeightTwips;
     expect_place(menu().options_menu, {w / 2 - 1695 / 2.0f, h / 2 - 2175 / 2.0f});
     expect_place(menu().Controls_frame, {w / 2 - 2055 / 2.0f, h / 2 - 2175 / 2.0f});
 }

@@ -91,13 +91,13 @@ struct LoadedGame {
         directory.write("asteroid.txt", test::kRockOutline);
         prepare(directory);
         form = std::make_unique<game::Form1>(1, [] { return std::uint64_t{0}; });
-        driver = std::make_unique<platform::HeadlessDriver>(*form);
+        driver = std::make_unique<drivers::headless::HeadlessDriver>(*form);
         driver->start();
     }
 
     test::ScratchDirectory directory;
     std::unique_ptr<game::Form1> form;
-    std::unique_ptr<platform::HeadlessDriver> driver;
+    std::unique_ptr<drivers::headless::HeadlessDriver> driver;
 };
 
 constexpr int kShipSegments = 3;

@@ -32,17 +32,17 @@ struct SizedGame {
         directory.write("ship.txt", test::kShipOutline);
         directory.write("asteroid.txt", test::kRockOutline);
         form = std::make_unique<game::Form1>(seed, [] { return std::uint64_t{0}; });
-        driver = std::make_unique<platform::HeadlessDriver>(*form);
+        driver = std::make_unique<drivers::headless::HeadlessDriver>(*form);
         driver->start(client_width, client_height);
     }
 
     test::ScratchDirectory directory;
     std::unique_ptr<game::Form1> form;
-    std::unique_ptr<platform::HeadlessDriver> driver;
+    std::unique_ptr<drivers::headless::HeadlessDriver> driver;
 };
 
-constexpr float kBorder = platform::HeadlessDriver::kBorderWidthTwips;
-constexpr float kCaption = platform::HeadlessDriver::kCaptionHeightTwips;
+constexpr float kBorder = drivers::headless::HeadlessDriver::kBorderWidthTwips;
+constexpr float kCaption = drivers::headless::HeadlessDriver::kCaptionHeightTwips;
 
 struct CraftCentreCase {
     float outer_width;

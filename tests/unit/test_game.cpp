@@ -52,7 +52,7 @@ TestGame::TestGame(const std::string& ship, const std::string& rock, std::uint64
     directory.write("ship.txt", ship);
     directory.write("asteroid.txt", rock);
     form = std::make_unique<game::Form1>(seed, nullptr);
-    driver = std::make_unique<platform::HeadlessDriver>(*form, wake_policy);
+    driver = std::make_unique<drivers::headless::HeadlessDriver>(*form, wake_policy);
     platform::Scheduler& scheduler = form->scheduler();
     form->world().random = maths::Random(
         seed, [&scheduler] { return static_cast<std::uint64_t>(scheduler.now_us()); });

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "drivers/headless/headless_driver.h"
 #include "game/form1.h"
-#include "platform/headless/headless_driver.h"
 
 namespace test {
 
@@ -43,7 +43,7 @@ struct TestGame {
 
     ScratchDirectory directory;
     std::unique_ptr<game::Form1> form;
-    std::unique_ptr<platform::HeadlessDriver> driver;
+    std::unique_ptr<drivers::headless::HeadlessDriver> driver;
 
     world::Space_object& craft() { return form->world().objects[0]; }
     world::Space_object& rock(int index) {

@@ -1,0 +1,59 @@
+#include "drivers/web/web_driver.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "drivers/web/page_calls.h"
+#include "drivers/web/page_playback.h"
+#include "drivers/web/page_window.h"
+#include "drivers/web/working_directory.h"
+
+namespace drivers::web {
+
+std::optional<std::string> page_parameter(const char* name) {
+    char* value = voidrift_page_query(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(value);
+    std::free(value);
+    return text;
+}
+
+WebDriver::WebDriver() = default;
+WebDriver::~WebDriver() = default;
+
+void WebDriver::run(platform::Form& form, std::function<void()> on_unload) {
+    form.on_unload = std::move(on_unload);
+    window_ = std::make_unique<PageWindow>(form, PageWindow::Mode::Play);
+    window_->start();
+}
+
+void WebDriver::play(platform::Form& form, journal::DemoPlayer& player,
+                     std::function<void()> on_finished) {
+    window_ = std::make_unique<PageWindow>(form, PageWindow::Mode::Playback);
+    window_->on_escape = [] { end("The replay was stopped."); };
+    player.attach(form, window_->input());
+    playback_ = std::make_unique<PagePlayback>(player, *window_, std::move(on_finished));
+    window_->start();
+    playback_->start();
+}
+
+void WebDriver::keep_recording(const std::string& path) {
+    voidrift_page_keep_recording(path.c_str());
+}
+
+void WebDriver::show_status(const std::string& text) {
+    voidrift_page_status(text.c_str());
+}
+
+void WebDriver::show_message(const std::string& text) {
+    voidrift_page_show_message(text.c_str());
+}
+
+void WebDriver::end(const std::string& note) {
+    keep_working_directory();
+    voidrift_page_end(note.c_str());
+}
+
+} // namespace drivers::web

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "journal/demo_player.h"
+#include "platform/form.h"
+
+namespace drivers::web {
+
+class PageWindow;
+class PagePlayback;
+
+// The page's address parameter `name` ("?record", "?replay=best.demo"): its
+// value, empty when it has none, or nothing when it is absent.
+std::optional<std::string> page_parameter(const char* name);
+
+// Runs a form in a web page on the page's clock. The browser's event loop
+// drives the game: run() and play() return at once, so the driver and the
+// form must outlive the program's main.
+class WebDriver {
+public:
+    WebDriver();
+    ~WebDriver();
+    WebDriver(const WebDriver&) = delete;
+    WebDriver& operator=(const WebDriver&) = delete;
+
+    // Shows the form and starts it; `on_unload` runs when it unloads ("Exit").
+    void run(platform::Form& form, std::function<void()> on_unload);
+
+    // Plays a demo into the form on screen at its recorded pace; Esc stops
+    // it. `on_finished` runs when the demo is over.
+    void play(platform::Form& form, journal::DemoPlayer& player, std::function<void()> on_finished);
+
+    // Keeps the demo being written at `path` in the browser's storage as it
+    // grows, and offers it for download.
+    static void keep_recording(const std::string& path);
+    // A line in the page's bar.
+    static void show_status(const std::string& text);
+    // A message dialog outside the game; returns when it is closed.
+    static void show_message(const std::string& text);
+    // Ends the page's game with `note`, and offers a new one.
+    static void end(const std::string& note);
+
+private:
+    std::unique_ptr<PageWindow> window_;
+    std::unique_ptr<PagePlayback> playback_;
+};
+
+} // namespace drivers::web
