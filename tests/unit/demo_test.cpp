@@ -205,20 +205,46 @@ TEST(DemoRoundTrip, AReplayLeavesTheScoreFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(score_file));
 }
 
-// One key changed: the world the replay reaches is not the recorded one,
-// and the replay says where it first went apart.
-TEST(DemoRoundTrip, ADemoEditedByOneEventGoesApart) {
+struct EditedDemo {
+    const char* name;
+    std::string (*edit)(const std::string& text);
+    // What the replay prints once it has gone apart.
+    std::string parting;
+};
+
+void PrintTo(const EditedDemo& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DemoEditedByOneEvent : public ::testing::TestWithParam<EditedDemo> {};
+
+// The replay reaches a world other than the recorded one, or the game reads
+// what the recording did not, and the replay says where it first went apart.
+TEST_P(DemoEditedByOneEvent, GoesApart) {
     RecordedGame game;
     game.play_to_game_over();
     const std::string text = game.demo_text();
-    const std::string left_to_right = left_turned_right(text);
-    ASSERT_NE(left_to_right, text);
-    game.write_demo(left_to_right);
+    const std::string edited = GetParam().edit(text);
+    ASSERT_NE(edited, text);
+    game.write_demo(edited);
 
     const Replay replayed = replay(game.demo_path());
     EXPECT_EQ(replayed.status, kWentApart) << replayed.out;
-    EXPECT_NE(replayed.out.find("went apart at "), std::string::npos) << replayed.out;
+    EXPECT_NE(replayed.out.find(GetParam().parting), std::string::npos) << replayed.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, DemoEditedByOneEvent,
+    ::testing::Values(EditedDemo{"LeftTurnedRight", left_turned_right, "went apart at "},
+                      // The content the game asks for is all there, but under another
+                      // name: it must not be handed out for the ship's file.
+                      EditedDemo{
+                          "ShipFileRenamed",
+                          [](const std::string& text) {
+                              return replaced(text, "file \"ship.txt\" ", "file \"shop.txt\" ");
+                          },
+                          "went apart the game read ship.txt, which the demo does not hold there"}),
+    [](const ::testing::TestParamInfo<EditedDemo>& info) { return std::string(info.param.name); });
 
 // Every check is compared, not only the end line: a check that differs is
 // where the replay goes apart.
