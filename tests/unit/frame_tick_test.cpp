@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/demo_report.h"
 #include "scores/game_stuff.h"
 #include "tests/unit/seven_segment_reading.h"
 #include "tests/unit/test_game.h"
@@ -251,6 +252,24 @@ TEST_F(FrameTick, FourthCollisionEndsTheGameAndTheNextTickShowsIt) {
     EXPECT_FALSE(std::filesystem::exists(game.directory.path() / scores::kScoreFileName));
     EXPECT_EQ(form().game_stuff().score_count(), 1);
     EXPECT_EQ(form().Caption, "Voidrift II  running @ 0 FPS");
+}
+
+// Three rocks on the craft take the three spare lives in one tick; the last
+// life is still in play. The readout and the summary a recording prints (say
+// a demo cut off here) both show no lives, neither of them the game over.
+TEST_F(FrameTick, ThirdCollisionLeavesTheLastLifeInPlay) {
+    park_rocks();
+    for (int i = 1; i <= 3; ++i) {
+        place(i, kCentreX, kCentreY);
+    }
+    game.start_play("Ann");
+
+    tick();
+    EXPECT_EQ(form().world().lives, 0);
+    EXPECT_EQ(form().world().game_over, world::kFalse);
+    EXPECT_EQ(test::read_lives(form().display()), "00");
+    const std::string summary = game_summary(form());
+    EXPECT_NE(summary.find("\nlives: 00\n"), std::string::npos) << summary;
 }
 
 TEST_F(FrameTick, CaptionFallsToZeroTheHalfSecondAfterGameOver) {
