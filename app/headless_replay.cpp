@@ -2,7 +2,7 @@
 
 #include "app/demo_report.h"
 #include "app/replay_session.h"
-#include "platform/form_input.h"
+#include "platform/form_host.h"
 
 namespace {
 
@@ -27,10 +27,8 @@ int replay_headless(const std::string& path, std::ostream& out, std::ostream& er
     game::Form1& form = session.form();
     journal::DemoPlayer& player = session.player();
     form.show_message = [&out](const std::string& text) { out << "message: " << text << '\n'; };
-    platform::FormInput input(form, [&form](const std::function<void()>& handler) {
-        form.scheduler().dispatch(handler);
-    });
-    player.attach(form, input);
+    platform::FormHost host(form, nullptr, nullptr);
+    player.attach(form, host.input());
     player.play_to_end();
     out << game_summary(form) << replay_verdict(player);
     if (!player.problem().empty()) {

@@ -43,6 +43,10 @@ void FormInput::key_down(int key_code, int shift) {
 }
 
 void FormInput::key_up(int key_code, int shift) {
+    if (form_.scheduler().dispatching()) {
+        key_ups_after_handler_.push_back(KeyUp{key_code, shift});
+        return;
+    }
     deliver_entry(Entry{.kind = Kind::KeyUp, .numbers = {key_code, shift}}, false);
 }
 
@@ -60,6 +64,15 @@ void FormInput::release_held_keys() {
 }
 
 void FormInput::after_handler() {
+    // Only the keys still held come up: each key-up takes its key off the
+    // list, so none comes up twice.
+    const std::vector<KeyUp> key_ups = std::exchange(key_ups_after_handler_, {});
+    for (const KeyUp& key_up_waiting : key_ups) {
+        if (std::find(held_keys_.begin(), held_keys_.end(), key_up_waiting.key_code) !=
+            held_keys_.end()) {
+            key_up(key_up_waiting.key_code, key_up_waiting.shift);
+        }
+    }
     if (release_after_handler_) {
         release_held_keys();
     }

@@ -29,6 +29,9 @@ public:
     // The form's Resize event, after the driver has set the new sizes.
     void resize();
     void key_down(int key_code, int shift);
+    // A key let go while a handler runs (its message box has taken the
+    // keyboard) comes up once the handler is over, since handlers never
+    // nest: a key nobody holds must not go on acting as held.
     void key_up(int key_code, int shift);
     // A key-up for every key held down now, as when the window loses the
     // keyboard: the player releases those keys where the form cannot hear
@@ -62,6 +65,11 @@ private:
     // Key codes down now, in the order they went down.
     std::vector<int> held_keys_;
     bool release_after_handler_ = false;
+    struct KeyUp {
+        int key_code;
+        int shift;
+    };
+    std::vector<KeyUp> key_ups_after_handler_;
 };
 
 } // namespace platform

@@ -8,15 +8,16 @@ namespace drivers::headless {
 HeadlessDriver::HeadlessDriver(platform::Form& form, platform::WakePolicy wake_policy)
     : form_(form),
       wake_policy_(wake_policy),
-      input_(form, [this](const std::function<void()>& handler) { dispatch(handler); }) {
+      clock_(form.scheduler()),
+      host_(form, nullptr, &clock_) {
     form_.show_message = [this](const std::string& text) { messages_.push_back(text); };
 }
 
 void HeadlessDriver::start(float client_width, float client_height) {
     form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
                    client_height + kCaptionHeightTwips);
-    input_.load();
-    input_.resize();
+    host_.load();
+    host_.input().resize();
 }
 
 void HeadlessDriver::advance_ms(std::int64_t milliseconds) {
@@ -33,11 +34,11 @@ platform::Microseconds HeadlessDriver::now_us() const {
 }
 
 void HeadlessDriver::key_down(int key_code) {
-    input_.key_down(key_code, 0);
+    host_.input().key_down(key_code, 0);
 }
 
 void HeadlessDriver::key_up(int key_code) {
-    input_.key_up(key_code, 0);
+    host_.input().key_up(key_code, 0);
 }
 
 void HeadlessDriver::press(int key_code) {
@@ -46,14 +47,14 @@ void HeadlessDriver::press(int key_code) {
 }
 
 void HeadlessDriver::lose_focus() {
-    input_.release_held_keys();
+    host_.input().release_held_keys();
 }
 
 void HeadlessDriver::click(platform::Button& button) {
     if (!button.shown()) {
         throw std::logic_error("click on a hidden button: " + button.Caption);
     }
-    input_.click(button);
+    host_.input().click(button);
 }
 
 void HeadlessDriver::type_text(platform::TextBox& box, const std::string& text) {
@@ -64,7 +65,7 @@ void HeadlessDriver::type_text(platform::TextBox& box, const std::string& text) 
         std::string text = box.Text;
         text.replace(static_cast<std::size_t>(box.SelStart),
                      static_cast<std::size_t>(box.SelLength), 1, character);
-        input_.edit_text(box, text, box.SelStart + 1, 0);
+        host_.input().edit_text(box, text, box.SelStart + 1, 0);
         key_up(code);
     }
 }
@@ -73,22 +74,13 @@ void HeadlessDriver::move_slider(platform::Slider& slider, int value) {
     if (!slider.shown()) {
         throw std::logic_error("move of a hidden slider");
     }
-    input_.move_slider(slider, value);
+    host_.input().move_slider(slider, value);
 }
 
 void HeadlessDriver::resize(float client_width, float client_height) {
     form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
                    client_height + kCaptionHeightTwips);
-    input_.resize();
-}
-
-void HeadlessDriver::dispatch(const std::function<void()>& handler) {
-    // As the real window does, every tick already due runs before the event.
-    // Waking at every due instant leaves none; waking like the real clock
-    // may have left a timer due before the next clock tick.
-    platform::Scheduler& scheduler = form_.scheduler();
-    scheduler.fire_due(scheduler.now_us());
-    scheduler.dispatch(handler);
+    host_.input().resize();
 }
 
 int key_code_for(char character) {

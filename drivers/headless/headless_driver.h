@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver_clock.h"
 #include "platform/form.h"
-#include "platform/form_input.h"
+#include "platform/form_host.h"
 
 namespace drivers::headless {
 
@@ -55,11 +56,25 @@ public:
     const std::vector<std::string>& messages() const { return messages_; }
 
 private:
-    void dispatch(const std::function<void()>& handler);
+    // The virtual clock as the form host reads it: an input sees every tick
+    // due by now first, as in the real window. Waking at every due instant
+    // leaves none; waking like the real clock may have left a timer due
+    // before the next clock tick. The tests move the clock themselves, so
+    // a wake-up asked for needs nothing done.
+    class VirtualClock : public platform::DriverClock {
+    public:
+        explicit VirtualClock(const platform::Scheduler& scheduler) : scheduler_(scheduler) {}
+        platform::Microseconds now_us() const override { return scheduler_.now_us(); }
+        void wake_at(platform::Microseconds /*at_us*/) override {}
+
+    private:
+        const platform::Scheduler& scheduler_;
+    };
 
     platform::Form& form_;
     platform::WakePolicy wake_policy_;
-    platform::FormInput input_;
+    VirtualClock clock_;
+    platform::FormHost host_;
     std::vector<std::string> messages_;
 };
 

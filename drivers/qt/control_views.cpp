@@ -122,12 +122,8 @@ FrameView::FrameView(const platform::Frame& frame, QWidget& parent)
     panel_ = static_cast<FramePanel*>(&widget());
 }
 
-bool FrameView::set_lines(std::vector<QLine> lines) {
-    if (lines == panel_->lines) {
-        return false;
-    }
+void FrameView::set_lines(std::vector<QLine> lines) {
     panel_->lines = std::move(lines);
-    return true;
 }
 
 void FrameView::sync_content() {
@@ -143,7 +139,7 @@ LabelView::LabelView(const platform::Label& label, QWidget& parent)
     shown.setAutoFillBackground(true);
     shown.setTextFormat(Qt::PlainText);
     QFont font = control_font();
-    font.setPixelSize(to_pixels(label.font_points * kTwipsPerPoint));
+    font.setPixelSize(platform::to_pixels(label.font_points * kTwipsPerPoint));
     font.setBold(label.bold);
     shown.setFont(font);
     if (label.centred) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/form_host.h"
 #include "platform/form_input.h"
 
 class QWidget;
@@ -23,15 +24,14 @@ namespace drivers::qt {
 
 // A Qt widget standing for one control of the form, kept in step with it.
 // The widget belongs to its parent widget; the view only points at it.
-class ControlView {
+class ControlView : public platform::View {
 public:
-    virtual ~ControlView() = default;
     ControlView(const ControlView&) = delete;
     ControlView& operator=(const ControlView&) = delete;
 
     QWidget& widget() const { return *widget_; }
     // Brings the widget in line with the control, touching only what changed.
-    void sync();
+    void sync() override;
 
 protected:
     ControlView(const platform::Control& control, QWidget* widget);
@@ -53,8 +53,8 @@ class FramePanel;
 class FrameView : public ControlView {
 public:
     FrameView(const platform::Frame& frame, QWidget& parent);
-    // Takes the lines to show; true when they differ from those shown.
-    bool set_lines(std::vector<QLine> lines);
+    // Takes the lines to show from the next paint on.
+    void set_lines(std::vector<QLine> lines);
 
 private:
     void sync_content() override;

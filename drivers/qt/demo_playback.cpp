@@ -2,16 +2,10 @@
 
 #include <QKeyEvent>
 #include <QWindow>
-#include <algorithm>
-#include <chrono>
+#include <utility>
 
 namespace drivers::qt {
 namespace {
-
-// How soon to look again while a message box of the game holds its handler
-// open: the demo waits for the viewer to close it, as the game waited for
-// the player.
-constexpr int kRetryWhileBusyMs = 20;
 
 bool is_player_input(QEvent::Type type) {
     switch (type) {
@@ -33,16 +27,14 @@ bool is_player_input(QEvent::Type type) {
 
 DemoPlayback::DemoPlayback(journal::DemoPlayer& player, FormWindow& window,
                            std::function<void()> on_finished)
-    : player_(player), window_(window), on_finished_(std::move(on_finished)) {
-    step_timer_.setTimerType(Qt::PreciseTimer);
-    step_timer_.setSingleShot(true);
-    connect(&step_timer_, &QTimer::timeout, this, [this] { play_due(); });
-}
+    : window_(window),
+      clock_([this] { pacer_.wake(); }),
+      pacer_(
+          player, window.form(), clock_, [this] { window_.sync(); }, std::move(on_finished)) {}
 
 void DemoPlayback::start() {
     window_.windowHandle()->installEventFilter(this);
-    elapsed_.start();
-    play_due();
+    pacer_.start();
 }
 
 bool DemoPlayback::eventFilter(QObject* /*watched*/, QEvent* event) {
@@ -52,25 +44,6 @@ bool DemoPlayback::eventFilter(QObject* /*watched*/, QEvent* event) {
         return true;
     }
     return is_player_input(event->type());
-}
-
-void DemoPlayback::play_due() {
-    if (!player_.finished() && window_.form().scheduler().dispatching()) {
-        step_timer_.start(kRetryWhileBusyMs);
-        return;
-    }
-    const platform::Microseconds now = elapsed_.nsecsElapsed() / 1000;
-    if (player_.play_due(now, [this] { window_.sync(); })) {
-        on_finished_();
-        return;
-    }
-    arm();
-}
-
-void DemoPlayback::arm() {
-    const platform::Microseconds wait_us = std::max<platform::Microseconds>(
-        player_.next_instant() - elapsed_.nsecsElapsed() / 1000, 0);
-    step_timer_.start(std::chrono::milliseconds((wait_us + 999) / 1000));
 }
 
 } // namespace drivers::qt

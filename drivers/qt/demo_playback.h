@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <functional>
 
 #include "drivers/qt/form_window.h"
+#include "drivers/qt/qt_clock.h"
 #include "journal/demo_player.h"
+#include "journal/replay_pacer.h"
 
 namespace drivers::qt {
 
@@ -28,14 +28,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void play_due();
-    void arm();
-
-    journal::DemoPlayer& player_;
     FormWindow& window_;
-    std::function<void()> on_finished_;
-    QElapsedTimer elapsed_;
-    QTimer step_timer_;
+    QtClock clock_;
+    journal::ReplayPacer pacer_;
 };
 
 } // namespace drivers::qt

@@ -34,32 +34,21 @@ float to_twips(int pixels) {
 } // namespace
 
 FormWindow::FormWindow(platform::Form& form, Mode mode)
-    : form_(form),
-      mode_(mode),
+    : mode_(mode),
       pacer_(display_frame_period(screen())),
-      clock_(form.scheduler(),
-             [this] {
-                 input_.after_handler();
-                 sync();
-             }),
-      input_(form, [this](const std::function<void()>& handler) { deliver(handler); }),
-      key_forwarder_(input_, ask_for_detectable_auto_repeat()) {
+      clock_([this] { host_.wake(); }),
+      host_(form, this, mode == Mode::Play ? &clock_ : nullptr),
+      key_forwarder_(host_.input(), ask_for_detectable_auto_repeat()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
-    form_.show_message = [this](const std::string& text) { show_message(text); };
-    form_.on_unload = [this] { close(); };
-    input_.on_input = [](const platform::Entry& entry) {
-        if (entry.kind == platform::Kind::KeyDown || entry.kind == platform::Kind::KeyUp) {
-            log_key(entry.kind == platform::Kind::KeyDown ? KeyAction::kDown : KeyAction::kUp,
-                    static_cast<int>(entry.numbers[0]));
-        }
-    };
+    form.show_message = [this](const std::string& text) { show_message(text); };
+    form.on_unload = [this] { close(); };
 }
 
 FormWindow::~FormWindow() {
-    form_.show_message = nullptr;
-    form_.on_unload = nullptr;
+    form().show_message = nullptr;
+    form().on_unload = nullptr;
     // The widgets' signal handlers refer to the views: the widgets go first.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         delete child;
@@ -67,11 +56,13 @@ FormWindow::~FormWindow() {
 }
 
 void FormWindow::start() {
-    log_timer_ticks(form_.scheduler());
+    if (auto write = timing_log_writer()) {
+        host_.keep_timing_log(std::move(write));
+    }
     sync();
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
-    resize(to_pixels(platform::Form::kDesignClientWidthTwips),
-           to_pixels(platform::Form::kDesignClientHeightTwips));
+    resize(platform::to_pixels(platform::Form::kDesignClientWidthTwips),
+           platform::to_pixels(platform::Form::kDesignClientHeightTwips));
     place_on_screen();
     show();
     if (mode_ == Mode::Play) {
@@ -114,131 +105,79 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         place_on_screen();
         if (mode_ == Mode::Play) {
             report_size();
-            clock_.restart();
-            input_.load();
+            host_.load();
             loaded_ = true;
-            input_.resize();
+            host_.input().resize();
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void FormWindow::deliver(const std::function<void()>& handler) {
-    platform::Scheduler& scheduler = form_.scheduler();
-    if (scheduler.dispatching()) {
-        return;
-    }
-    if (mode_ == Mode::Play) {
-        clock_.catch_up();
-    }
-    scheduler.dispatch(handler);
-    input_.after_handler();
-    sync();
-    if (mode_ == Mode::Play) {
-        clock_.rearm();
-    }
-}
-
 QWidget* FormWindow::widget_for(const platform::Control& control) const {
-    const auto found = view_of_.find(&control);
-    return found == view_of_.end() ? nullptr : &found->second->widget();
+    const auto* view = static_cast<const ControlView*>(host_.view_for(control));
+    return view == nullptr ? nullptr : &view->widget();
 }
 
-void FormWindow::sync() {
+void FormWindow::before_sync() {
     if (mode_ == Mode::Playback) {
         follow_model_size();
     } else if (size_pending_) {
         report_size();
     }
-    add_missing_views();
-    for (const std::unique_ptr<ControlView>& view : views_) {
-        if (view != nullptr) {
-            view->sync();
-        }
-    }
-    sync_drawing();
-    sync_focus();
-    if (form_.Caption != shown_caption_) {
-        setWindowTitle(QString::fromStdString(form_.Caption));
-        shown_caption_ = form_.Caption;
-    }
 }
 
-// A control gets its widget when it is first shown, not when the form lays
-// it out: menus and labels a player never opens cost neither the memory of
-// their widgets nor the fonts and code those widgets would bring in.
-void FormWindow::add_missing_views() {
-    const std::vector<platform::Control*>& controls = form_.controls();
-    views_.resize(controls.size());
-    for (std::size_t index = 0; index < controls.size(); ++index) {
-        platform::Control& control = *controls[index];
-        if (views_[index] != nullptr || !control.shown()) {
-            continue;
-        }
-        QWidget* parent = this;
-        if (control.container != nullptr) {
-            parent = widget_for(*control.container);
-            if (parent == nullptr) {
-                throw std::logic_error("a control is laid out before the frame that holds it");
-            }
-        }
-        std::unique_ptr<ControlView> view = make_control_view(control, *parent, input_);
-        stack_in_layout_order(index, view->widget());
-        view_of_[&control] = view.get();
-        if (auto* frame_view = dynamic_cast<FrameView*>(view.get())) {
-            frame_views_.emplace_back(static_cast<const platform::Frame*>(&control), frame_view);
-        }
-        views_[index] = std::move(view);
-    }
+std::unique_ptr<platform::View> FormWindow::make_view(platform::Control& control, std::size_t index,
+                                                      platform::View* container) {
+    QWidget* parent = container == nullptr ? this : &static_cast<ControlView*>(container)->widget();
+    std::unique_ptr<ControlView> view = make_control_view(control, *parent, host_.input());
+    stack_in_layout_order(index, view->widget());
+    return view;
 }
 
 // Overlapping controls stack in the order the form laid them out, the later
 // on top, however late their widgets were made.
 void FormWindow::stack_in_layout_order(std::size_t index, QWidget& widget) const {
-    for (std::size_t later = index + 1; later < views_.size(); ++later) {
-        if (views_[later] != nullptr &&
-            views_[later]->widget().parentWidget() == widget.parentWidget()) {
-            widget.stackUnder(&views_[later]->widget());
+    const std::size_t count = form().controls().size();
+    for (std::size_t later = index + 1; later < count; ++later) {
+        const auto* view = static_cast<const ControlView*>(host_.view_at(later));
+        if (view != nullptr && view->widget().parentWidget() == widget.parentWidget()) {
+            widget.stackUnder(&view->widget());
             return;
         }
     }
 }
 
-// A Refresh that plots the same dots again leaves the picture as it was, so
-// comparing the dots themselves is enough to see that the picture changed.
-void FormWindow::sync_drawing() {
-    std::vector<QLine> lines = visible_lines(form_, nullptr);
-    std::vector<Dot> dots = plotted_dots(form_);
-    if (lines != lines_ || dots != dots_) {
-        lines_ = std::move(lines);
-        dots_ = std::move(dots);
+void FormWindow::draw(platform::View* container, const std::vector<platform::PixelLine>& lines,
+                      const std::vector<platform::PixelDot>& dots) {
+    if (container == nullptr) {
+        lines_ = to_qt_lines(lines);
+        dots_ = dots;
         pacer_.request(*this);
+        return;
     }
-    for (const auto& [frame, view] : frame_views_) {
-        if (view->set_lines(visible_lines(form_, frame))) {
-            pacer_.request(view->widget());
-        }
+    auto& frame_view = static_cast<FrameView&>(*container);
+    frame_view.set_lines(to_qt_lines(lines));
+    pacer_.request(frame_view.widget());
+}
+
+void FormWindow::focus(platform::View* view) {
+    if (view != nullptr) {
+        static_cast<ControlView*>(view)->widget().setFocus(Qt::OtherFocusReason);
     }
 }
 
-void FormWindow::sync_focus() {
-    if (form_.focused != shown_focus_) {
-        QWidget* widget = form_.focused == nullptr ? nullptr : widget_for(*form_.focused);
-        if (widget != nullptr) {
-            widget->setFocus(Qt::OtherFocusReason);
-        }
-        // Focus on a box not shown yet is given once its widget exists.
-        if (form_.focused == nullptr || widget != nullptr) {
-            shown_focus_ = form_.focused;
-        }
-    }
-    // Qt leaves the focus on a widget hidden with its frame (it moves it on
-    // only while the window is active, and only to a widget that takes it),
-    // and the hidden name box would go on taking the player's keys.
+// Qt leaves the focus on a widget hidden with its frame (it moves it on
+// only while the window is active, and only to a widget that takes it),
+// and the hidden name box would go on taking the player's keys.
+void FormWindow::after_sync() {
     QWidget* focus = focusWidget();
     if (isVisible() && focus != nullptr && !focus->isVisible()) {
         focus->clearFocus();
     }
+}
+
+void FormWindow::show_caption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
 }
 
 void FormWindow::report_size() {
@@ -248,7 +187,7 @@ void FormWindow::report_size() {
     // A window resized while a handler waits on a message box takes its new
     // size once the handler is over: a demo can only replay sizes set
     // between handlers.
-    if (form_.scheduler().dispatching()) {
+    if (form().scheduler().dispatching()) {
         size_pending_ = true;
         return;
     }
@@ -258,23 +197,24 @@ void FormWindow::report_size() {
     const float client_height = to_twips(height());
     const float outer_width = to_twips(outer.width());
     const float outer_height = to_twips(outer.height());
-    if (client_width == form_.client_width() && client_height == form_.client_height() &&
-        outer_width == form_.Width() && outer_height == form_.Height()) {
+    if (client_width == form().client_width() && client_height == form().client_height() &&
+        outer_width == form().Width() && outer_height == form().Height()) {
         return;
     }
-    form_.set_size(client_width, client_height, outer_width, outer_height);
+    form().set_size(client_width, client_height, outer_width, outer_height);
     if (loaded_) {
-        input_.resize();
+        host_.input().resize();
     }
 }
 
 // A demo gives the form the sizes it was recorded at; the window takes them
 // on, so the picture is laid out as it was, whatever this screen allows.
 void FormWindow::follow_model_size() {
-    if (form_.client_width() <= 0 || form_.client_height() <= 0) {
+    if (form().client_width() <= 0 || form().client_height() <= 0) {
         return;
     }
-    const QSize recorded(to_pixels(form_.client_width()), to_pixels(form_.client_height()));
+    const QSize recorded(platform::to_pixels(form().client_width()),
+                         platform::to_pixels(form().client_height()));
     if (size() != recorded) {
         resize(recorded);
     }
@@ -304,7 +244,7 @@ void FormWindow::show_message(const std::string& text) {
     // The box waits inside a handler: show what the handler has done so far
     // behind it rather than the picture from before.
     sync();
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(form_.Caption),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(form().Caption),
                     QString::fromStdString(text), QMessageBox::Ok, this);
     box.exec();
 }

@@ -4,9 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,9 +12,10 @@
 #include "drivers/qt/destroyed_window_watch.h"
 #include "drivers/qt/key_forwarder.h"
 #include "drivers/qt/pixel_drawing.h"
+#include "drivers/qt/qt_clock.h"
 #include "drivers/qt/repaint_pacer.h"
-#include "drivers/qt/scheduler_clock.h"
 #include "platform/form.h"
+#include "platform/form_host.h"
 #include "platform/form_input.h"
 
 namespace drivers::qt {
@@ -26,7 +25,7 @@ namespace drivers::qt {
 // shown so far is a real widget, a child of its container's widget. After
 // each event of the form it compares the model with what it shows and
 // updates only what changed, so a still picture costs next to nothing.
-class FormWindow : public QWidget {
+class FormWindow : public QWidget, private platform::FormView {
 public:
     // Play: the player's input and the real clock drive the form. Playback:
     // a demo drives it (see DemoPlayback); the window shows the form at the
@@ -43,18 +42,17 @@ public:
     // does the rest.
     void start();
 
-    platform::Form& form() const { return form_; }
-    // Where the drivers' input enters the form.
-    platform::FormInput& input() { return input_; }
-
     // Brings the window in line with the model; a playback calls it after
     // every step of the demo.
-    void sync();
+    void sync() { host_.sync(); }
+
+    platform::Form& form() const { return host_.form(); }
+    // Where the drivers' input enters the form.
+    platform::FormInput& input() { return host_.input(); }
 
     // Runs `handler` as one event of the form, then brings the window in line
-    // with the model. Dropped while another handler runs (a modal message box
-    // spins its own event loop), since handlers never nest.
-    void deliver(const std::function<void()>& handler);
+    // with the model (see platform::FormHost::deliver).
+    void deliver(const std::function<void()>& handler) { host_.deliver(handler); }
 
     // The widget showing `control`, or nullptr until the control is first
     // shown.
@@ -68,31 +66,34 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window's frame and size, which the form reads.
     void place_on_screen();
-    void add_missing_views();
-    void stack_in_layout_order(std::size_t index, QWidget& widget) const;
-    void sync_drawing();
-    void sync_focus();
+    void before_sync() override;
     void report_size();
-    void show_message(const std::string& text);
     void follow_model_size();
 
-    platform::Form& form_;
+    // The widgets, made as their controls first show.
+    std::unique_ptr<platform::View> make_view(platform::Control& control, std::size_t index,
+                                              platform::View* container) override;
+    void stack_in_layout_order(std::size_t index, QWidget& widget) const;
+    void focus(platform::View* view) override;
+    void after_sync() override;
+
+    // What the window paints itself, and its caption.
+    void draw(platform::View* container, const std::vector<platform::PixelLine>& lines,
+              const std::vector<platform::PixelDot>& dots) override;
+    void show_caption(const std::string& caption) override;
+    void show_message(const std::string& text);
+
     Mode mode_;
-    // One entry per control of the form, empty until the control is shown.
-    std::vector<std::unique_ptr<ControlView>> views_;
-    std::unordered_map<const platform::Control*, ControlView*> view_of_;
-    std::vector<std::pair<const platform::Frame*, FrameView*>> frame_views_;
     std::vector<QLine> lines_;
-    std::vector<Dot> dots_;
-    std::optional<std::string> shown_caption_;
-    std::optional<const platform::TextBox*> shown_focus_;
+    std::vector<platform::PixelDot> dots_;
     bool first_exposed_ = false;
     bool loaded_ = false;
     bool size_pending_ = false;
     RepaintPacer pacer_;
-    SchedulerClock clock_;
-    platform::FormInput input_;
+    QtClock clock_;
+    platform::FormHost host_;
     KeyForwarder key_forwarder_;
     DestroyedWindowWatch destroyed_window_watch_{*this};
 };

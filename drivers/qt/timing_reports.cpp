@@ -43,26 +43,14 @@ void report_first_paint() {
     }
 }
 
-void log_timer_ticks(platform::Scheduler& scheduler) {
+std::function<void(const std::string&)> timing_log_writer() {
     std::FILE* file = timing_log();
     if (file == nullptr) {
-        return;
+        return {};
     }
-    for (platform::Timer* timer : scheduler.timers()) {
-        timer->on_tick = [file, timer, tick = std::move(timer->on_tick)] {
-            std::fprintf(file, "%lld tick %s\n", monotonic_ns(), timer->name().c_str());
-            if (tick) {
-                tick();
-            }
-        };
-    }
-}
-
-void log_key(KeyAction action, int code) {
-    if (std::FILE* file = timing_log()) {
-        std::fprintf(file, "%lld %s %d\n", monotonic_ns(),
-                     action == KeyAction::kDown ? "keydown" : "keyup", code);
-    }
+    return [file](const std::string& line) {
+        std::fprintf(file, "%lld %s\n", monotonic_ns(), line.c_str());
+    };
 }
 
 } // namespace drivers::qt

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "drivers/web/page_calls.h"
-#include "drivers/web/pixels.h"
+#include "platform/picture.h"
 
 namespace drivers::web {
 namespace {
@@ -39,7 +39,7 @@ class LabelElement : public CaptionedElement<platform::Label> {
 public:
     LabelElement(const platform::Label& label, int index, int parent_index)
         : CaptionedElement(label, index, Kind::Label, parent_index, false) {
-        voidrift_page_set_label_font(index, to_pixels(label.font_points * kTwipsPerPoint),
+        voidrift_page_set_label_font(index, platform::to_pixels(label.font_points * kTwipsPerPoint),
                                      label.bold ? 1 : 0, label.centred ? 1 : 0);
     }
 };
@@ -90,8 +90,9 @@ ControlElement::ControlElement(const platform::Control& control, int index, Kind
 
 void ControlElement::sync() {
     sync_content();
-    const std::array<int, 4> place{to_pixels(control_.Left), to_pixels(control_.Top),
-                                   to_pixels(control_.Width), to_pixels(control_.Height)};
+    const std::array<int, 4> place{
+        platform::to_pixels(control_.Left), platform::to_pixels(control_.Top),
+        platform::to_pixels(control_.Width), platform::to_pixels(control_.Height)};
     if (place != shown_place_) {
         voidrift_page_place(index_, place[0], place[1], place[2], place[3]);
         shown_place_ = place;

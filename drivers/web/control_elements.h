@@ -6,20 +6,22 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_host.h"
 
 namespace drivers::web {
 
 // An HTML element standing for one control of the form, kept in step with
 // it. The page keeps the element; the view only names it by the control's
 // index.
-class ControlElement {
+class ControlElement : public platform::View {
 public:
-    virtual ~ControlElement() = default;
     ControlElement(const ControlElement&) = delete;
     ControlElement& operator=(const ControlElement&) = delete;
 
     // Brings the element in line with the control, touching only what changed.
-    void sync();
+    void sync() override;
+    // The control's place in the form, which names its element in the page.
+    int index() const { return index_; }
 
     // The kinds of element the page makes.
     enum class Kind { Frame, Label, Button, NameBox, TextPanel, Slider };
@@ -28,7 +30,6 @@ protected:
     ControlElement(const platform::Control& control, int index, Kind kind, int parent_index,
                    bool border);
     virtual void sync_content() = 0;
-    int index() const { return index_; }
 
 private:
     const platform::Control& control_;

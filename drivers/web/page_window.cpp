@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "drivers/web/page_calls.h"
-#include "drivers/web/pixels.h"
 #include "drivers/web/timing_log.h"
+#include "platform/picture.h"
 
 namespace drivers::web {
 namespace {
@@ -26,123 +26,74 @@ ControlKind* control_at(const platform::Form& form, int index) {
 } // namespace
 
 PageWindow::PageWindow(platform::Form& form, Mode mode)
-    : form_(form),
-      mode_(mode),
-      clock_(form.scheduler(),
-             [this] {
-                 input_.after_handler();
-                 sync();
-             }),
-      input_(form, [this](const std::function<void()>& handler) { deliver(handler); }) {
-    surfaces_.emplace_back(-1, nullptr);
-    form_.show_message = [this](const std::string& text) { show_message(text); };
-    input_.on_input = [](const platform::Entry& entry) { log_input(entry); };
+    : mode_(mode), host_(form, this, mode == Mode::Play ? &clock_ : nullptr) {
+    form.show_message = [this](const std::string& text) { show_message(text); };
     shown_window = this;
 }
 
 PageWindow::~PageWindow() {
-    form_.show_message = nullptr;
+    form().show_message = nullptr;
     shown_window = nullptr;
 }
 
 void PageWindow::start() {
-    log_timer_ticks(form_.scheduler());
+    if (auto write = timing_log_writer()) {
+        host_.keep_timing_log(std::move(write));
+    }
     voidrift_page_start();
     if (mode_ == Mode::Play) {
         // The form's design size; the outer size is the client size, as a
         // page has no window frame.
-        form_.set_size(
+        form().set_size(
             platform::Form::kDesignClientWidthTwips, platform::Form::kDesignClientHeightTwips,
             platform::Form::kDesignClientWidthTwips, platform::Form::kDesignClientHeightTwips);
-        clock_.restart();
-        input_.load();
-        input_.resize();
+        host_.load();
+        host_.input().resize();
     }
     sync();
 }
 
-void PageWindow::deliver(const std::function<void()>& handler) {
-    platform::Scheduler& scheduler = form_.scheduler();
-    if (scheduler.dispatching()) {
-        return;
-    }
-    if (mode_ == Mode::Play) {
-        clock_.catch_up();
-    }
-    scheduler.dispatch(handler);
-    input_.after_handler();
-    sync();
-    // Once the form has unloaded ("Exit"), its timers tick no more.
-    if (form_.unloaded()) {
-        voidrift_page_wake_at(-1);
-    } else if (mode_ == Mode::Play) {
-        clock_.rearm();
-    }
-}
-
-void PageWindow::sync() {
-    // A demo gives the form the sizes it was recorded at; the area takes
-    // them on, so the picture is laid out as it was.
-    const std::pair<int, int> area{to_pixels(form_.client_width()),
-                                   to_pixels(form_.client_height())};
+// A demo gives the form the sizes it was recorded at; the area takes them
+// on, so the picture is laid out as it was.
+void PageWindow::before_sync() {
+    const std::pair<int, int> area{platform::to_pixels(form().client_width()),
+                                   platform::to_pixels(form().client_height())};
     if (mode_ == Mode::Playback && area.first > 0 && area.second > 0 && area != shown_area_) {
         voidrift_page_set_area(area.first, area.second);
         shown_area_ = area;
     }
-    add_missing_elements();
-    for (const std::unique_ptr<ControlElement>& element : elements_) {
-        if (element != nullptr) {
-            element->sync();
-        }
-    }
-    for (LineSurface& surface : surfaces_) {
-        surface.sync(form_);
-    }
-    sync_focus();
-    if (form_.Caption != shown_caption_) {
-        voidrift_page_set_title(form_.Caption.c_str());
-        shown_caption_ = form_.Caption;
-    }
 }
 
-int PageWindow::index_of(const platform::Control* control) const {
-    const std::vector<platform::Control*>& controls = form_.controls();
-    const auto found = std::find(controls.begin(), controls.end(), control);
-    return found == controls.end() ? -1 : static_cast<int>(found - controls.begin());
+std::unique_ptr<platform::View> PageWindow::make_view(platform::Control& control, std::size_t index,
+                                                      platform::View* container) {
+    const int parent = container == nullptr ? -1 : static_cast<ControlElement*>(container)->index();
+    return make_control_element(control, static_cast<int>(index), parent);
 }
 
-// A control gets its element when it is first shown, not when the form lays
-// it out: menus a player never opens cost nothing.
-void PageWindow::add_missing_elements() {
-    const std::vector<platform::Control*>& controls = form_.controls();
-    elements_.resize(controls.size());
-    for (std::size_t index = 0; index < controls.size(); ++index) {
-        platform::Control& control = *controls[index];
-        if (elements_[index] != nullptr || !control.shown()) {
-            continue;
-        }
-        const int parent = control.container == nullptr ? -1 : index_of(control.container);
-        if (control.container != nullptr &&
-            (parent < 0 || elements_[static_cast<std::size_t>(parent)] == nullptr)) {
-            throw std::logic_error("a control is laid out before the frame that holds it");
-        }
-        elements_[index] = make_control_element(control, static_cast<int>(index), parent);
-        if (const auto* frame = dynamic_cast<const platform::Frame*>(&control)) {
-            surfaces_.emplace_back(static_cast<int>(index), frame);
-        }
+// A canvas is made for a container when it first holds something to draw.
+void PageWindow::draw(platform::View* container, const std::vector<platform::PixelLine>& lines,
+                      const std::vector<platform::PixelDot>& dots) {
+    std::vector<int> line_ends;
+    line_ends.reserve(lines.size() * 4);
+    for (const platform::PixelLine& line : lines) {
+        line_ends.insert(line_ends.end(), {line.x1, line.y1, line.x2, line.y2});
     }
+    std::vector<int> dot_points;
+    dot_points.reserve(dots.size() * 3);
+    for (const platform::PixelDot& dot : dots) {
+        dot_points.insert(dot_points.end(), {dot.x, dot.y, static_cast<int>(dot.rgb)});
+    }
+    const int index = container == nullptr ? -1 : static_cast<ControlElement*>(container)->index();
+    voidrift_page_draw(index, line_ends.data(), static_cast<int>(lines.size()), dot_points.data(),
+                       static_cast<int>(dots.size()));
 }
 
-void PageWindow::sync_focus() {
-    if (form_.focused == shown_focus_) {
-        return;
-    }
-    const int index = form_.focused == nullptr ? -1 : index_of(form_.focused);
-    // Focus on a box not shown yet is given once its element exists.
-    if (index < 0 || elements_[static_cast<std::size_t>(index)] != nullptr) {
-        voidrift_page_focus(index);
-        shown_focus_ = form_.focused;
-    }
+void PageWindow::focus(platform::View* view) {
+    voidrift_page_focus(view == nullptr ? -1 : static_cast<ControlElement*>(view)->index());
+}
+
+void PageWindow::show_caption(const std::string& caption) {
+    voidrift_page_set_title(caption.c_str());
 }
 
 void PageWindow::show_message(const std::string& text) {
@@ -154,7 +105,7 @@ void PageWindow::show_message(const std::string& text) {
 
 void PageWindow::wake() {
     if (mode_ == Mode::Play) {
-        clock_.wake();
+        host_.wake();
     } else if (on_playback_wake) {
         on_playback_wake();
     }
@@ -168,50 +119,52 @@ void PageWindow::key(bool down, int key_code, int shift) {
         return;
     }
     if (down) {
-        input_.key_down(key_code, shift);
+        input().key_down(key_code, shift);
     } else {
-        input_.key_up(key_code, shift);
+        input().key_up(key_code, shift);
     }
 }
 
 void PageWindow::focus_lost() {
     // The browser sends no key-up for keys held as the page lost the focus.
     if (mode_ == Mode::Play) {
-        input_.release_held_keys();
+        input().release_held_keys();
     }
 }
 
 void PageWindow::click(int index) {
-    if (const auto* button = control_at<platform::Button>(form_, index);
+    if (const auto* button = control_at<platform::Button>(form(), index);
         button && mode_ == Mode::Play) {
-        input_.click(*button);
+        input().click(*button);
     }
 }
 
+NameBoxElement* PageWindow::name_box_at(int index) const {
+    return index < 0
+               ? nullptr
+               : dynamic_cast<NameBoxElement*>(host_.view_at(static_cast<std::size_t>(index)));
+}
+
 void PageWindow::edit(int index, const std::string& text, int sel_start, int sel_length) {
-    auto* box = control_at<platform::TextBox>(form_, index);
-    auto* element = dynamic_cast<NameBoxElement*>(
-        box == nullptr ? nullptr : elements_[static_cast<std::size_t>(index)].get());
+    auto* box = control_at<platform::TextBox>(form(), index);
+    NameBoxElement* element = box == nullptr ? nullptr : name_box_at(index);
     if (element != nullptr && mode_ == Mode::Play) {
         element->edited(text);
-        input_.edit_text(*box, text, sel_start, sel_length);
+        input().edit_text(*box, text, sel_start, sel_length);
     }
 }
 
 void PageWindow::select(int index, int sel_start, int sel_length) {
-    auto* element =
-        index >= 0 && index < static_cast<int>(elements_.size())
-            ? dynamic_cast<NameBoxElement*>(elements_[static_cast<std::size_t>(index)].get())
-            : nullptr;
+    NameBoxElement* element = name_box_at(index);
     if (element != nullptr && mode_ == Mode::Play) {
         element->selected(sel_start, sel_length);
     }
 }
 
 void PageWindow::move_slider(int index, int value) {
-    if (const auto* slider = control_at<platform::Slider>(form_, index);
+    if (const auto* slider = control_at<platform::Slider>(form(), index);
         slider && mode_ == Mode::Play) {
-        input_.move_slider(*slider, value);
+        input().move_slider(*slider, value);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "drivers/web/page_calls.h"
-#include "drivers/web/page_playback.h"
 #include "drivers/web/page_window.h"
 #include "drivers/web/working_directory.h"
 
@@ -34,7 +33,10 @@ void WebDriver::play(platform::Form& form, journal::DemoPlayer& player,
     window_ = std::make_unique<PageWindow>(form, PageWindow::Mode::Playback);
     window_->on_escape = [] { end("The replay was stopped."); };
     player.attach(form, window_->input());
-    playback_ = std::make_unique<PagePlayback>(player, *window_, std::move(on_finished));
+    playback_ = std::make_unique<journal::ReplayPacer>(
+        player, form, playback_clock_, [window = window_.get()] { window->sync(); },
+        std::move(on_finished));
+    window_->on_playback_wake = [playback = playback_.get()] { playback->wake(); };
     window_->start();
     playback_->start();
 }

@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "drivers/web/page_clock.h"
 #include "journal/demo_player.h"
+#include "journal/replay_pacer.h"
 #include "platform/form.h"
 
 namespace drivers::web {
 
 class PageWindow;
-class PagePlayback;
 
 // The page's address parameter `name` ("?record", "?replay=best.demo"): its
 // value, empty when it has none, or nothing when it is absent.
@@ -46,7 +47,8 @@ public:
 
 private:
     std::unique_ptr<PageWindow> window_;
-    std::unique_ptr<PagePlayback> playback_;
+    PageClock playback_clock_;
+    std::unique_ptr<journal::ReplayPacer> playback_;
 };
 
 } // namespace drivers::web

@@ -1,8 +1,8 @@
 """The game's timing log: with VOIDRIFT_TICK_LOG naming a file, the game
 writes there every timer tick it delivers and every key event its form
-receives, one line each, as `<monotonic ns> tick <timer name>`,
+receives, one line each, as `<monotonic ns> tick <timer name> <due us>`,
 `<monotonic ns> keydown <code>` or `<monotonic ns> keyup <code>`
-(drivers/qt/timing_reports.h). The times are on the clock of
+(platform/timing_log.h). The times are on the clock of
 time.monotonic_ns()."""
 
 import bisect
@@ -25,7 +25,7 @@ def read(path):
     for line in text.splitlines(keepends=True):
         if not line.endswith("\n"):
             break
-        ns, kind, what = line.split()
+        ns, kind, what = line.split()[:3]
         events.append(Event(int(ns), kind, what))
     return events
 
@@ -60,8 +60,8 @@ class TickCounter:
         # A line still being written is left for the next call.
         complete = added[:added.rfind(b"\n") + 1]
         self._offset += len(complete)
-        marker = b" tick " + self._timer.encode() + b"\n"
-        self._count += sum(line.endswith(marker) for line in complete.splitlines(keepends=True))
+        marker = b" tick " + self._timer.encode() + b" "
+        self._count += sum(marker in line for line in complete.splitlines())
         return self._count
 
 

@@ -10,6 +10,7 @@
 
 #include "drivers/qt/key_codes.h"
 #include "drivers/qt/key_forwarder.h"
+#include "platform/form_host.h"
 #include "tests/qt/sample_window.h"
 
 namespace {
@@ -103,8 +104,8 @@ protected:
 
     test::SampleForm form;
     QWindow target;
-    platform::FormInput input{form, [](const std::function<void()>& handler) { handler(); }};
-    drivers::qt::KeyForwarder forwarder{input, GetParam().auto_repeat};
+    platform::FormHost host{form, nullptr, nullptr};
+    drivers::qt::KeyForwarder forwarder{host.input(), GetParam().auto_repeat};
 };
 
 TEST_P(HeldKeyTest, ReleasesTheKeyOnlyWhenItIsLetGo) {

@@ -20,7 +20,7 @@
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
 #include "journal/entry_format.h"
-#include "platform/form_input.h"
+#include "platform/form_host.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/wake_policy_printer.h"
 
@@ -158,10 +158,8 @@ public:
             return; // no game to drive: error() says why
         }
         game::Form1& form = session_.form();
-        input_ = std::make_unique<platform::FormInput>(
-            form,
-            [&form](const std::function<void()>& handler) { form.scheduler().dispatch(handler); });
-        session_.player().attach(form, *input_);
+        host_ = std::make_unique<platform::FormHost>(form, nullptr, nullptr);
+        session_.player().attach(form, host_->input());
     }
 
     const std::string& error() const { return session_.error(); }
@@ -170,7 +168,7 @@ public:
 
 private:
     ReplaySession session_;
-    std::unique_ptr<platform::FormInput> input_;
+    std::unique_ptr<platform::FormHost> host_;
 };
 
 class DemoRoundTripAnyWakeUp : public ::testing::TestWithParam<platform::WakePolicy> {};

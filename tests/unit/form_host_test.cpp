@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "drivers/headless/headless_driver.h"
+#include "platform/form.h"
+#include "tests/unit/wake_policy_printer.h"
+
+namespace {
+
+using namespace platform::key;
+
+// A form that writes down every event it sees, in order. Enter opens a
+// message box, whose handler stays open while the row's `while_box_open`
+// plays: the player pressing and letting go of keys, or switching windows,
+// while the box holds the keyboard.
+class EventOrderForm : public platform::Form {
+public:
+    EventOrderForm() : Form({"clock_tick", "slow"}) {
+        clock_tick.on_tick = [this] { seen.push_back("tick clock_tick"); };
+        slow.on_tick = [this] { seen.push_back("tick slow"); };
+    }
+
+    void KeyDown(int key_code, int /*shift*/) override {
+        seen.push_back("keydown " + std::to_string(key_code));
+        if (key_code == kEnter) {
+            message_box("a message");
+        }
+    }
+    void KeyUp(int key_code, int /*shift*/) override {
+        seen.push_back("keyup " + std::to_string(key_code));
+    }
+
+    // A timer on the 64 Hz clock tick, and one of its own period between
+    // two clock ticks: the real clock serves the latter late, with the next
+    // clock tick.
+    platform::Timer clock_tick{scheduler(), "clock_tick", 1, false};
+    platform::Timer slow{scheduler(), "slow", 40, false};
+    std::vector<std::string> seen;
+};
+
+struct Harness {
+    EventOrderForm form;
+    drivers::headless::HeadlessDriver driver;
+    std::function<void()> while_box_open;
+
+    explicit Harness(platform::WakePolicy policy) : driver(form, policy) {
+        form.show_message = [this](const std::string& text) {
+            form.seen.push_back("message " + text);
+            if (while_box_open) {
+                std::exchange(while_box_open, nullptr)();
+            }
+        };
+        driver.start();
+    }
+};
+
+struct EventOrderCase {
+    std::string name;
+    std::function<void(Harness&)> play;
+    std::vector<std::string> seen;
+};
+
+void PrintTo(const EventOrderCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const EventOrderCase kEventOrders[] = {
+    {"KeyUpWhileABoxIsOpenComesAfterItsHandler",
+     [](Harness& h) {
+         h.driver.key_down(kLeft);
+         h.while_box_open = [&h] { h.driver.key_up(kLeft); };
+         h.driver.key_down(kEnter);
+         h.driver.key_up(kEnter);
+     },
+     {"keydown 37", "keydown 13", "message a message", "keyup 37", "keyup 13"}},
+    {"KeyUpOfAKeyNotHeldWhileABoxIsOpenIsDropped",
+     [](Harness& h) {
+         h.while_box_open = [&h] { h.driver.key_up(kUp); };
+         h.driver.key_down(kEnter);
+     },
+     {"keydown 13", "message a message"}},
+    {"KeyDownWhileABoxIsOpenNeverReachesTheForm",
+     [](Harness& h) {
+         h.while_box_open = [&h] { h.driver.press(kSpace); };
+         h.driver.key_down(kEnter);
+     },
+     {"keydown 13", "message a message"}},
+    {"FocusLostWhileABoxIsOpenReleasesTheHeldKeysAfterIt",
+     [](Harness& h) {
+         h.driver.key_down(kLeft);
+         h.while_box_open = [&h] { h.driver.lose_focus(); };
+         h.driver.key_down(kEnter);
+     },
+     {"keydown 37", "keydown 13", "message a message", "keyup 37", "keyup 13"}},
+    {"FocusLostReleasesEveryHeldKeyInTheOrderTheyWentDown",
+     [](Harness& h) {
+         h.driver.key_down(kUp);
+         h.driver.key_down(kLeft);
+         h.driver.key_down(kUp); // auto-repeat
+         h.driver.lose_focus();
+         h.driver.lose_focus();
+     },
+     {"keydown 38", "keydown 37", "keydown 38", "keyup 38", "keyup 37"}},
+    // Woken like the real clock, the 40 ms timer waits for the clock tick
+    // at 46.875 ms; an input at 40 ms still sees it first, at its instant.
+    {"ATickDueAtTheInstantOfAnInputRunsBeforeIt",
+     [](Harness& h) {
+         h.form.clock_tick.set_enabled(true);
+         h.form.slow.set_enabled(true);
+         h.driver.advance_ms(40);
+         h.driver.key_down(kLeft);
+     },
+     {"tick clock_tick", "tick clock_tick", "tick slow", "keydown 37"}},
+};
+
+class FormHostEventOrder
+    : public ::testing::TestWithParam<std::tuple<EventOrderCase, platform::WakePolicy>> {};
+
+// Whatever the driver and however its clock wakes, the form sees the
+// player's events and its ticks in this order.
+TEST_P(FormHostEventOrder, IsTheOrderTheFormSees) {
+    const auto& [row, policy] = GetParam();
+    Harness harness(policy);
+    harness.form.seen.clear();
+    row.play(harness);
+    EXPECT_EQ(harness.form.seen, row.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FormHostEventOrder,
+    ::testing::Combine(::testing::ValuesIn(kEventOrders),
+                       ::testing::Values(platform::WakePolicy::every_due_instant,
+                                         platform::WakePolicy::like_real_clock)),
+    [](const auto& info) {
+        return std::get<0>(info.param).name +
+               (std::get<1>(info.param) == platform::WakePolicy::every_due_instant
+                    ? "_EveryDueInstant"
+                    : "_LikeRealClock");
+    });
+
+} // namespace
