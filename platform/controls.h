@@ -64,6 +64,10 @@ struct Frame : Control {
     bool border = true;
 };
 
+// A point is 1/72 inch and a twip 1/1440 inch: a label's size in points,
+// times this, is its size in twips.
+inline constexpr float kTwipsPerPoint = 20;
+
 struct Label : Control {
     std::string Caption;
     float font_points = 8.25f;

@@ -67,9 +67,6 @@ private:
 
 namespace {
 
-// A point is 1/72 inch and a twip 1/1440 inch.
-constexpr float kTwipsPerPoint = 20;
-
 QString to_qt(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -139,7 +136,7 @@ LabelView::LabelView(const platform::Label& label, QWidget& parent)
     shown.setAutoFillBackground(true);
     shown.setTextFormat(Qt::PlainText);
     QFont font = control_font();
-    font.setPixelSize(platform::to_pixels(label.font_points * kTwipsPerPoint));
+    font.setPixelSize(platform::to_pixels(label.font_points * platform::kTwipsPerPoint));
     font.setBold(label.bold);
     shown.setFont(font);
     if (label.centred) {

@@ -8,9 +8,6 @@
 namespace drivers::web {
 namespace {
 
-// A point is 1/72 inch and a twip 1/1440 inch.
-constexpr float kTwipsPerPoint = 20;
-
 // A frame, label or button: the page shows its caption. A frame is an
 // opaque black panel with a grey rule around it and its caption at the top
 // left, or bare without a border; a button never takes the focus, so Space
@@ -39,8 +36,9 @@ class LabelElement : public CaptionedElement<platform::Label> {
 public:
     LabelElement(const platform::Label& label, int index, int parent_index)
         : CaptionedElement(label, index, Kind::Label, parent_index, false) {
-        voidrift_page_set_label_font(index, platform::to_pixels(label.font_points * kTwipsPerPoint),
-                                     label.bold ? 1 : 0, label.centred ? 1 : 0);
+        voidrift_page_set_label_font(
+            index, platform::to_pixels(label.font_points * platform::kTwipsPerPoint),
+            label.bold ? 1 : 0, label.centred ? 1 : 0);
     }
 };
 
