@@ -33,6 +33,17 @@ inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;
 inline constexpr int kDown = 40;
 inline constexpr int kP = 80;
+// Every letter and digit is its upper-case ASCII code, in order from these.
+inline constexpr int kA = 'A';
+inline constexpr int k0 = '0';
+// A key the game has no code for.
+inline constexpr int kNone = 0;
+
+// The shift state a key event carries: a bit for each of Shift, Ctrl and Alt
+// held down.
+inline constexpr int kShiftMask = 1;
+inline constexpr int kCtrlMask = 2;
+inline constexpr int kAltMask = 4;
 } // namespace key
 
 // The one window of the game, as plain state. A driver (the Qt window or the

@@ -24,13 +24,13 @@ int form_key_code(int qt_key) {
 int form_shift_state(Qt::KeyboardModifiers modifiers) {
     int state = 0;
     if (modifiers.testFlag(Qt::ShiftModifier)) {
-        state |= 1;
+        state |= platform::key::kShiftMask;
     }
     if (modifiers.testFlag(Qt::ControlModifier)) {
-        state |= 2;
+        state |= platform::key::kCtrlMask;
     }
     if (modifiers.testFlag(Qt::AltModifier)) {
-        state |= 4;
+        state |= platform::key::kAltMask;
     }
     return state;
 }
