@@ -5,7 +5,7 @@
 // page, and calls back into the game through the exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
-  $VR__deps: ['$IDBFS'],
+  $VR__deps: ['$IDBFS', 'malloc', 'free'],
   $VR__postset: 'VR.init();',
   $VR: {
     // The game's client area in CSS pixels; the demo being replayed may
