@@ -1,6 +1,6 @@
 #pragma once
 
-// The page's side of the driver (page_library.js), as the C++ side calls it.
+// The page's side of the driver (page_*.js), as the C++ side calls it.
 // Indices are the controls' places in Form::controls(); -1 is the form.
 
 extern "C" {

@@ -170,7 +170,7 @@ void PageWindow::move_slider(int index, int value) {
 
 } // namespace drivers::web
 
-// The page's events, called from page_library.js.
+// The page's events, called from its script (page_*.js).
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void voidrift_wake() {

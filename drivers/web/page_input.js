@@ -1,0 +1,183 @@
+// What the player does on the page, handed to the game: keys, the focus
+// leaving the page, and clicks, typing and slider moves on the controls'
+// elements. While a message dialog holds a handler of the game open
+// (VR.busy) nothing reaches it but the key-ups it must not miss.
+
+mergeInto(LibraryManager.library, {
+  $PageInput__deps: ['$VR', 'malloc', 'free'],
+  $PageInput: {
+    keysOn: false,
+    keyUpsWhileBusy: [],
+    focusLostWhileBusy: false,
+
+    utf8Length: function(text) {
+      return lengthBytesUTF8(text);
+    },
+
+    withText: function(text, use) {
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = _malloc(size);
+      stringToUTF8(text, pointer, size);
+      try {
+        use(pointer);
+      } finally {
+        _free(pointer);
+      }
+    },
+
+    // The form's key code: the browser's codes equal the game's for Enter,
+    // Esc, Space, the arrows, letters and digits; keypad digits count as
+    // digits; every other key is 0.
+    formKey: function(event) {
+      var code = event.keyCode;
+      if (code === 13 || code === 27 || code === 32 || (code >= 37 && code <= 40) ||
+          (code >= 48 && code <= 57) || (code >= 65 && code <= 90)) {
+        return code;
+      }
+      if (code >= 96 && code <= 105) {
+        return code - 48;
+      }
+      return 0;
+    },
+
+    shiftState: function(event) {
+      return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+    },
+
+    typedIntoBox: function(event) {
+      var target = event.target;
+      return target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA');
+    },
+
+    onKey: function(event) {
+      if (!PageInput.keysOn || event.target.closest('#vr-bar, #vr-ended')) {
+        return;
+      }
+      var down = event.type === 'keydown';
+      if (VR.busy) {
+        if (!down) {
+          PageInput.keyUpsWhileBusy.push([PageInput.formKey(event), PageInput.shiftState(event)]);
+        }
+        return;
+      }
+      var code = PageInput.formKey(event);
+      // Only the keys that would scroll the page lose their default, and
+      // never in the name box, where Space types a blank and the arrows
+      // move the cursor.
+      var scrolls = code === 32 || (code >= 37 && code <= 40);
+      if (scrolls && !PageInput.typedIntoBox(event)) {
+        event.preventDefault();
+      }
+      _voidrift_key(down ? 1 : 0, code, PageInput.shiftState(event));
+    },
+
+    // A key released, or the page's focus lost, while a dialog held the
+    // game reaches it once the handler is over, so no key stays held that
+    // nobody holds.
+    deliverKeyUpsWhileBusy: function() {
+      var keyUps = PageInput.keyUpsWhileBusy;
+      PageInput.keyUpsWhileBusy = [];
+      keyUps.forEach(function(keyUp) { _voidrift_key(0, keyUp[0], keyUp[1]); });
+      if (PageInput.focusLostWhileBusy) {
+        PageInput.focusLostWhileBusy = false;
+        _voidrift_focus_lost();
+      }
+    },
+
+    onFocusLost: function() {
+      if (!PageInput.keysOn) {
+        return;
+      }
+      if (VR.busy) {
+        PageInput.focusLostWhileBusy = true;
+      } else {
+        _voidrift_focus_lost();
+      }
+    },
+
+    // What the player does to the element of control `index`, of a kind
+    // (2 button, 3 name box, 5 slider; the others take nothing), reaches
+    // the game.
+    watch: function(element, kind, index) {
+      if (kind === 2) {
+        element.tabIndex = -1;
+        // A button never takes the focus from the name box.
+        element.addEventListener('mousedown', function(event) { event.preventDefault(); });
+        element.addEventListener('click', function() {
+          if (!VR.busy) {
+            _voidrift_click(index);
+          }
+        });
+      } else if (kind === 3) {
+        var report = function() {
+          var text = element.value;
+          var start = PageInput.utf8Length(text.slice(0, element.selectionStart));
+          var length =
+              PageInput.utf8Length(text.slice(element.selectionStart, element.selectionEnd));
+          return [text, start, length];
+        };
+        element.addEventListener('input', function() {
+          if (VR.busy) {
+            return;
+          }
+          var edit = report();
+          PageInput.withText(edit[0], function(text) {
+            _voidrift_edit(index, text, edit[1], edit[2]);
+          });
+        });
+        var select = function() {
+          var edit = report();
+          _voidrift_select(index, edit[1], edit[2]);
+        };
+        ['select', 'keyup', 'mouseup', 'focus'].forEach(function(event) {
+          element.addEventListener(event, select);
+        });
+      } else if (kind === 5) {
+        element.tabIndex = -1;
+        element.addEventListener('mousedown', function() {
+          var focused = document.activeElement;
+          setTimeout(function() {
+            if (focused && focused !== element) {
+              focused.focus();
+            }
+          });
+        });
+        element.addEventListener('input', function() {
+          if (!VR.busy) {
+            _voidrift_slider(index, Number(element.value));
+          }
+        });
+      }
+    },
+
+    // The keys and the focus reach the game from now on.
+    bind: function() {
+      document.addEventListener('keydown', PageInput.onKey, true);
+      document.addEventListener('keyup', PageInput.onKey, true);
+      window.addEventListener('blur', PageInput.onFocusLost);
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') {
+          PageInput.onFocusLost();
+        }
+      });
+      // The bar's buttons give the focus back, so the game's keys never
+      // press them.
+      document.querySelectorAll('#vr-bar button, #vr-bar label').forEach(function(button) {
+        button.addEventListener('mouseup', function() { button.blur(); });
+      });
+    },
+  },
+
+  voidrift_page_focus__deps: ['$PageView'],
+  voidrift_page_focus: function(index) {
+    var element = PageView.elements.get(index);
+    if (element) {
+      var start = element.selectionStart;
+      var end = element.selectionEnd;
+      element.focus({preventScroll: true});
+      element.setSelectionRange(start, end);
+    } else if (document.activeElement) {
+      document.activeElement.blur();
+    }
+  },
+});

@@ -1,0 +1,299 @@
+// What the page shows of the form: an element for each control the game has
+// shown, and a canvas under each container for its lines and dots. The C++
+// side (control_elements.cpp, line_surface.cpp) says what changed; this file
+// only lays it out and paints it.
+
+mergeInto(LibraryManager.library, {
+  $PageView__deps: ['$VR', '$PageInput'],
+  $PageView: {
+    // The game's client area in CSS pixels; the demo being replayed may
+    // change it.
+    areaWidth: 679,
+    areaHeight: 485,
+    scale: 1,
+    // Elements, and canvases, by control index; -1 is the form itself.
+    elements: null,
+    surfaces: null,
+    pendingPaint: false,
+    firstFrameAt: null,
+    // The class of each kind of element (0 frame, 1 label, 2 button, 3 name
+    // box, 4 text panel, 5 slider), which the page's style sheet draws.
+    classes: ['vr-frame', 'vr-label', 'vr-button', 'vr-box', 'vr-panel', 'vr-slider'],
+
+    init: function() {
+      PageView.elements = new Map();
+      PageView.surfaces = new Map();
+    },
+
+    game: function() {
+      return document.getElementById('vr-game');
+    },
+
+    // The client area, scaled down (never up) to fit the browser's window
+    // with the page's bar beneath it; the field itself never changes.
+    fit: function() {
+      var game = PageView.game();
+      var bar = document.getElementById('vr-bar');
+      var room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
+      PageView.scale = Math.min(1, window.innerWidth / PageView.areaWidth,
+                                room / PageView.areaHeight);
+      game.style.width = PageView.areaWidth + 'px';
+      game.style.height = PageView.areaHeight + 'px';
+      game.style.transform = PageView.scale < 1 ? 'scale(' + PageView.scale + ')' : '';
+      game.parentElement.style.width = Math.floor(PageView.areaWidth * PageView.scale) + 'px';
+      game.parentElement.style.height = Math.floor(PageView.areaHeight * PageView.scale) + 'px';
+      PageView.surfaces.forEach(function(surface) { surface.resized = true; });
+      PageView.requestPaint();
+    },
+
+    container: function(parentIndex) {
+      return parentIndex < 0 ? PageView.game() : PageView.elements.get(parentIndex);
+    },
+
+    // A canvas covering its container, under the container's other parts.
+    surface: function(index) {
+      var surface = PageView.surfaces.get(index);
+      if (!surface) {
+        var canvas = document.createElement('canvas');
+        canvas.className = 'vr-lines';
+        var container = PageView.container(index);
+        container.insertBefore(canvas, container.firstChild);
+        surface = {canvas: canvas, lines: new Int32Array(0), dots: new Int32Array(0),
+                   dirty: true, resized: true};
+        PageView.surfaces.set(index, surface);
+      }
+      return surface;
+    },
+
+    requestPaint: function() {
+      if (!PageView.pendingPaint) {
+        PageView.pendingPaint = true;
+        requestAnimationFrame(PageView.animationFrame);
+      }
+    },
+
+    // Once per display frame while the picture changes: a wake-up that has
+    // come due is served first, so the frame shows the latest tick.
+    animationFrame: function() {
+      PageView.pendingPaint = false;
+      VR.wakeIfDue();
+      PageView.surfaces.forEach(PageView.paint);
+    },
+
+    paint: function(surface) {
+      if (!surface.dirty && !surface.resized) {
+        return;
+      }
+      var canvas = surface.canvas;
+      var container = canvas.parentElement;
+      var ratio = (window.devicePixelRatio || 1) * PageView.scale;
+      var width = container.clientWidth;
+      var height = container.clientHeight;
+      if (surface.resized) {
+        canvas.style.width = width + 'px';
+        canvas.style.height = height + 'px';
+        canvas.width = Math.max(1, Math.round(width * ratio));
+        canvas.height = Math.max(1, Math.round(height * ratio));
+        surface.resized = false;
+      }
+      var context = canvas.getContext('2d', {alpha: false});
+      context.setTransform(ratio, 0, 0, ratio, 0, 0);
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, width, height);
+      var lines = surface.lines;
+      if (lines.length > 0) {
+        // One logical pixel, on pixel centres, as the desktop draws them.
+        context.strokeStyle = '#fff';
+        context.lineWidth = 1;
+        context.lineCap = 'square';
+        context.beginPath();
+        for (var i = 0; i < lines.length; i += 4) {
+          context.moveTo(lines[i] + 0.5, lines[i + 1] + 0.5);
+          context.lineTo(lines[i + 2] + 0.5, lines[i + 3] + 0.5);
+        }
+        context.stroke();
+      }
+      var dots = surface.dots;
+      for (var j = 0; j < dots.length; j += 3) {
+        var colour = dots[j + 2];
+        context.fillStyle = 'rgb(' + ((colour >> 16) & 255) + ',' + ((colour >> 8) & 255) + ',' +
+                            (colour & 255) + ')';
+        context.fillRect(dots[j] - 1, dots[j + 1] - 1, 3, 3);
+      }
+      surface.dirty = false;
+      if (PageView.firstFrameAt === null) {
+        PageView.firstFrameAt = performance.now();
+      }
+    },
+
+    // A text panel's lines are never wrapped: the font shrinks until the
+    // longest fits, as on the desktop.
+    fitPanelFont: function(element) {
+      if (element.clientWidth === 0) {
+        return;
+      }
+      var pixels = 11;
+      element.style.fontSize = pixels + 'px';
+      while (pixels > 6 && element.scrollWidth > element.clientWidth) {
+        pixels -= 1;
+        element.style.fontSize = pixels + 'px';
+      }
+    },
+
+    // The UTF-16 index at `bytes` bytes of UTF-8 into `text`.
+    utf16Index: function(text, bytes) {
+      var index = 0;
+      while (index < text.length && bytes > 0) {
+        var code = text.codePointAt(index);
+        bytes -= code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        index += code >= 0x10000 ? 2 : 1;
+      }
+      return index;
+    },
+
+    // The element of a kind, bare: the input watches it (PageInput.watch).
+    make: function(kind) {
+      var element;
+      if (kind === 2) {
+        element = document.createElement('button');
+      } else if (kind === 3) {
+        element = document.createElement('input');
+        element.type = 'text';
+        element.spellcheck = false;
+        element.autocomplete = 'off';
+      } else if (kind === 5) {
+        element = document.createElement('input');
+        element.type = 'range';
+      } else {
+        element = document.createElement('div');
+      }
+      if (kind === 0) {
+        var caption = document.createElement('span');
+        caption.className = 'vr-caption';
+        element.appendChild(caption);
+      }
+      if (kind === 1) {
+        element.appendChild(document.createElement('span'));
+      }
+      return element;
+    },
+  },
+
+  voidrift_page_set_title: function(text) {
+    document.title = UTF8ToString(text);
+  },
+
+  voidrift_page_set_area__deps: ['$PageView'],
+  voidrift_page_set_area: function(width, height) {
+    if (width !== PageView.areaWidth || height !== PageView.areaHeight) {
+      PageView.areaWidth = width;
+      PageView.areaHeight = height;
+      PageView.fit();
+    }
+  },
+
+  voidrift_page_create__deps: ['$PageView', '$PageInput'],
+  voidrift_page_create: function(index, kind, parentIndex, border) {
+    var element = PageView.make(kind);
+    PageInput.watch(element, kind, index);
+    element.className = PageView.classes[kind] + (border ? ' vr-border' : '');
+    PageView.elements.set(index, element);
+    var container = PageView.container(parentIndex);
+    // Later controls lie on top: an element goes before the first element
+    // of a later control in its container.
+    var later = null;
+    PageView.elements.forEach(function(other, otherIndex) {
+      if (otherIndex > index && other.parentElement === container &&
+          (later === null || otherIndex < later.index)) {
+        later = {index: otherIndex, element: other};
+      }
+    });
+    container.insertBefore(element, later ? later.element : null);
+  },
+
+  voidrift_page_place__deps: ['$PageView'],
+  voidrift_page_place: function(index, left, top, width, height) {
+    var style = PageView.elements.get(index).style;
+    style.left = left + 'px';
+    style.top = top + 'px';
+    style.width = width + 'px';
+    style.height = height + 'px';
+    var surface = PageView.surfaces.get(index);
+    if (surface) {
+      surface.resized = true;
+      PageView.requestPaint();
+    }
+  },
+
+  voidrift_page_show__deps: ['$PageView'],
+  voidrift_page_show: function(index, visible) {
+    var element = PageView.elements.get(index);
+    element.hidden = !visible;
+    if (!visible && element.contains(document.activeElement)) {
+      document.activeElement.blur();
+    }
+    if (visible) {
+      element.querySelectorAll('.vr-panel').forEach(PageView.fitPanelFont);
+      if (element.classList.contains('vr-panel')) {
+        PageView.fitPanelFont(element);
+      }
+    }
+  },
+
+  voidrift_page_set_caption__deps: ['$PageView'],
+  // A frame's or label's caption, a button's text or a text panel's lines.
+  voidrift_page_set_caption: function(index, text) {
+    var element = PageView.elements.get(index);
+    text = UTF8ToString(text);
+    if (element.classList.contains('vr-frame')) {
+      var caption = element.querySelector('.vr-caption');
+      caption.textContent = text;
+      caption.hidden = text === '';
+    } else if (element.classList.contains('vr-label')) {
+      element.firstChild.textContent = text;
+    } else if (element.classList.contains('vr-panel')) {
+      element.textContent = text.replace(/\r\n/g, '\n');
+      PageView.fitPanelFont(element);
+    } else {
+      element.textContent = text;
+    }
+  },
+
+  voidrift_page_set_label_font__deps: ['$PageView'],
+  voidrift_page_set_label_font: function(index, pixels, bold, centred) {
+    var element = PageView.elements.get(index);
+    element.style.fontSize = pixels + 'px';
+    element.style.fontWeight = bold ? 'bold' : 'normal';
+    element.classList.toggle('vr-centred', !!centred);
+  },
+
+  voidrift_page_set_box__deps: ['$PageView'],
+  voidrift_page_set_box: function(index, text, start, length) {
+    var element = PageView.elements.get(index);
+    text = UTF8ToString(text);
+    element.value = text;
+    var from = PageView.utf16Index(text, start);
+    var to = from + PageView.utf16Index(text.slice(from), length);
+    element.setSelectionRange(from, to);
+  },
+
+  voidrift_page_set_slider__deps: ['$PageView'],
+  voidrift_page_set_slider: function(index, min, max, value) {
+    var element = PageView.elements.get(index);
+    element.min = min;
+    element.max = max;
+    element.value = value;
+  },
+
+  voidrift_page_draw__deps: ['$PageView'],
+  // Takes the lines (x1, y1, x2, y2 in pixels) and dots (x, y, 0xRRGGBB) of
+  // container `index` (-1 the form); they are painted at the next display
+  // frame.
+  voidrift_page_draw: function(index, lines, lineCount, dots, dotCount) {
+    var surface = PageView.surface(index);
+    surface.lines = HEAP32.slice(lines >> 2, (lines >> 2) + lineCount * 4);
+    surface.dots = HEAP32.slice(dots >> 2, (dots >> 2) + dotCount * 3);
+    surface.dirty = true;
+    PageView.requestPaint();
+  },
+});

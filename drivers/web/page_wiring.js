@@ -1,0 +1,175 @@
+// The page's side of the web driver, wired together: it starts the page's
+// parts (page_view.js, page_input.js, page_files.js), wakes the game on the
+// page's clock, shows its messages and ends it. The C++ side
+// (drivers/web/*.cpp) decides everything; the page's parts only touch the
+// page, and call back into the game through its exported voidrift_* hooks.
+
+mergeInto(LibraryManager.library, {
+  $VR__deps: ['$PageView', '$PageInput', '$PageFiles'],
+  $VR__postset: 'VR.init();',
+  $VR: {
+    wakeDue: null,
+    wakeTimer: null,
+    // True while a message dialog holds a handler of the game open; the
+    // page then hands the game nothing, as the handler is not over.
+    busy: false,
+    // Timing log lines ("<ms> tick <name>", "<ms> keydown <code>"), kept
+    // only when the address asks for it with ?timing.
+    timingLog: null,
+    // When the page started, on its clock: set as it loads (a value here
+    // would be taken when the page is built).
+    started: 0,
+
+    init: function() {
+      VR.started = performance.now();
+      PageView.init();
+      if (typeof document === 'undefined') {
+        return;
+      }
+      VR.timingLog = new URLSearchParams(location.search).has('timing') ? [] : null;
+      // What the page's tests and benchmark read of it.
+      window.voidriftPage = {
+        get keysOn() { return PageInput.keysOn; },
+        get timingLog() { return VR.timingLog; },
+        get elements() { return PageView.elements; },
+        get surfaces() { return PageView.surfaces; },
+        get firstFrameAt() { return PageView.firstFrameAt; },
+        get areaWidth() { return PageView.areaWidth; },
+        get areaHeight() { return PageView.areaHeight; },
+        get scale() { return PageView.scale; },
+      };
+      PageFiles.init();
+    },
+
+    wake: function() {
+      if (VR.busy) {
+        return;
+      }
+      VR.wakeDue = null;
+      clearTimeout(VR.wakeTimer);
+      _voidrift_wake();
+    },
+
+    wakeIfDue: function() {
+      if (VR.wakeDue !== null && performance.now() >= VR.wakeDue) {
+        VR.wake();
+      }
+    },
+
+    log: function(text) {
+      if (VR.timingLog !== null) {
+        VR.timingLog.push(performance.now().toFixed(3) + ' ' + text);
+      }
+    },
+
+    status: function(text) {
+      var status = document.getElementById('vr-status');
+      if (status) {
+        status.textContent = text;
+      }
+    },
+
+    bindPage: function() {
+      var on = function(id, event, handler) {
+        var element = document.getElementById(id);
+        if (element) {
+          element.addEventListener(event, handler);
+        }
+      };
+      PageInput.bind();
+      window.addEventListener('resize', PageView.fit);
+      PageFiles.bindBar(on);
+      on('vr-restart', 'click', function() { location.search = ''; });
+      on('vr-new-game', 'click', function() { location.search = ''; });
+      PageInput.keysOn = true;
+      PageView.fit();
+    },
+  },
+
+  voidrift_page_start__deps: ['$VR'],
+  voidrift_page_start: function() {
+    VR.bindPage();
+  },
+
+  voidrift_page_query__deps: ['$VR', 'malloc'],
+  // The address's parameter `name`, as a malloc'd string, or 0 when absent.
+  voidrift_page_query: function(name) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) {
+      return 0;
+    }
+    var size = lengthBytesUTF8(value) + 1;
+    var pointer = _malloc(size);
+    stringToUTF8(value, pointer, size);
+    return pointer;
+  },
+
+  voidrift_page_now_us__deps: ['$VR'],
+  voidrift_page_now_us: function() {
+    return Math.floor((performance.now() - VR.started) * 1000);
+  },
+
+  voidrift_page_wake_at__deps: ['$VR'],
+  // Wakes the game at `at_us` on the page's clock, by a time-out and, when
+  // an animation frame comes first, by that frame; a negative instant
+  // cancels. Time-outs count whole milliseconds: rounding up keeps a wake-up
+  // from coming early.
+  voidrift_page_wake_at: function(at_us) {
+    clearTimeout(VR.wakeTimer);
+    if (at_us < 0) {
+      VR.wakeDue = null;
+      return;
+    }
+    VR.wakeDue = VR.started + at_us / 1000;
+    var wait = Math.max(0, Math.ceil(VR.wakeDue - performance.now()));
+    VR.wakeTimer = setTimeout(VR.wake, wait);
+  },
+
+  voidrift_page_log__deps: ['$VR'],
+  voidrift_page_log: function(text) {
+    VR.log(UTF8ToString(text));
+  },
+
+  voidrift_page_show_message__deps: ['$VR', '$PageInput', '$Asyncify'],
+  // The game's message box: a modal dialog with OK. The handler that opened
+  // it waits (Asyncify) until it is closed, as the desktop's does.
+  voidrift_page_show_message: function(text) {
+    text = UTF8ToString(text);
+    return Asyncify.handleSleep(function(wakeUp) {
+      var dialog = document.getElementById('vr-dialog');
+      document.getElementById('vr-dialog-text').textContent = text;
+      VR.busy = true;
+      dialog.addEventListener('close', function() {
+        VR.busy = false;
+        wakeUp();
+        setTimeout(PageInput.deliverKeyUpsWhileBusy);
+      }, {once: true});
+      dialog.showModal();
+      document.getElementById('vr-dialog-ok').focus();
+    });
+  },
+
+  voidrift_page_status__deps: ['$VR'],
+  voidrift_page_status: function(text) {
+    VR.status(UTF8ToString(text));
+  },
+
+  voidrift_page_end__deps: ['$VR', '$PageInput', '$PageFiles'],
+  // The game has ended: the page says so and offers a new one, and the
+  // demo when one was recorded.
+  voidrift_page_end: function(note) {
+    note = UTF8ToString(note);
+    PageInput.keysOn = false;
+    clearTimeout(VR.wakeTimer);
+    clearInterval(PageFiles.recordingTimer);
+    PageFiles.persist();
+    document.getElementById('vr-area').hidden = true;
+    var ended = document.getElementById('vr-ended');
+    document.getElementById('vr-ended-note').textContent = note;
+    if (PageFiles.recordingPath) {
+      PageFiles.offerRecording('vr-ended-demo');
+    }
+    ended.hidden = false;
+    document.title = 'Voidrift II';
+  },
+});
