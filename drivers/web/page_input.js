@@ -1,7 +1,8 @@
 // What the player does on the page, handed to the game: keys, the focus
 // leaving the page, and clicks, typing and slider moves on the controls'
-// elements. While a message dialog holds a handler of the game open
-// (VR.busy) nothing reaches it but the key-ups it must not miss.
+// elements; and where the player types, the focus and the name box's text,
+// as the game sets them. While a message dialog holds a handler of the game
+// open (VR.busy) nothing reaches it but the key-ups it must not miss.
 
 mergeInto(LibraryManager.library, {
   $PageInput__deps: ['$VR', 'malloc', 'free'],
@@ -12,6 +13,17 @@ mergeInto(LibraryManager.library, {
 
     utf8Length: function(text) {
       return lengthBytesUTF8(text);
+    },
+
+    // The UTF-16 index at `bytes` bytes of UTF-8 into `text`.
+    utf16Index: function(text, bytes) {
+      var index = 0;
+      while (index < text.length && bytes > 0) {
+        var code = text.codePointAt(index);
+        bytes -= code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        index += code >= 0x10000 ? 2 : 1;
+      }
+      return index;
     },
 
     withText: function(text, use) {
@@ -166,6 +178,17 @@ mergeInto(LibraryManager.library, {
         button.addEventListener('mouseup', function() { button.blur(); });
       });
     },
+  },
+
+  // The game's text and selection (in bytes of UTF-8) in a name box.
+  voidrift_page_set_box__deps: ['$PageView', '$PageInput'],
+  voidrift_page_set_box: function(index, text, start, length) {
+    var element = PageView.elements.get(index);
+    text = UTF8ToString(text);
+    element.value = text;
+    var from = PageInput.utf16Index(text, start);
+    var to = from + PageInput.utf16Index(text.slice(from), length);
+    element.setSelectionRange(from, to);
   },
 
   voidrift_page_focus__deps: ['$PageView'],

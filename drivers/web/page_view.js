@@ -140,17 +140,6 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The UTF-16 index at `bytes` bytes of UTF-8 into `text`.
-    utf16Index: function(text, bytes) {
-      var index = 0;
-      while (index < text.length && bytes > 0) {
-        var code = text.codePointAt(index);
-        bytes -= code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-        index += code >= 0x10000 ? 2 : 1;
-      }
-      return index;
-    },
-
     // The element of a kind, bare: the input watches it (PageInput.watch).
     make: function(kind) {
       var element;
@@ -177,10 +166,6 @@ mergeInto(LibraryManager.library, {
       }
       return element;
     },
-  },
-
-  voidrift_page_set_title: function(text) {
-    document.title = UTF8ToString(text);
   },
 
   voidrift_page_set_area__deps: ['$PageView'],
@@ -265,16 +250,6 @@ mergeInto(LibraryManager.library, {
     element.style.fontSize = pixels + 'px';
     element.style.fontWeight = bold ? 'bold' : 'normal';
     element.classList.toggle('vr-centred', !!centred);
-  },
-
-  voidrift_page_set_box__deps: ['$PageView'],
-  voidrift_page_set_box: function(index, text, start, length) {
-    var element = PageView.elements.get(index);
-    text = UTF8ToString(text);
-    element.value = text;
-    var from = PageView.utf16Index(text, start);
-    var to = from + PageView.utf16Index(text.slice(from), length);
-    element.setSelectionRange(from, to);
   },
 
   voidrift_page_set_slider__deps: ['$PageView'],

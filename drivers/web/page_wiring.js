@@ -130,6 +130,11 @@ mergeInto(LibraryManager.library, {
     VR.log(UTF8ToString(text));
   },
 
+  // The form's caption, as the window's title is on the desktop.
+  voidrift_page_set_title: function(text) {
+    document.title = UTF8ToString(text);
+  },
+
   voidrift_page_show_message__deps: ['$VR', '$PageInput', '$Asyncify'],
   // The game's message box: a modal dialog with OK. The handler that opened
   // it waits (Asyncify) until it is closed, as the desktop's does.
