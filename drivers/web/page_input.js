@@ -5,7 +5,7 @@
 // open (VR.busy) nothing reaches it but the key-ups it must not miss.
 
 mergeInto(LibraryManager.library, {
-  $PageInput__deps: ['$VR', 'malloc', 'free'],
+  $PageInput__deps: ['$VR', '$PageFacts', 'malloc', 'free'],
   $PageInput: {
     keysOn: false,
     keyUpsWhileBusy: [],
@@ -37,23 +37,44 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The form's key code: the browser's codes equal the game's for Enter,
-    // Esc, Space, the arrows, letters and digits; keypad digits count as
-    // digits; every other key is 0.
+    // The form's key code of a key the browser names by its own code
+    // (KeyboardEvent.keyCode): Enter, Esc, Space, the arrows, letters and
+    // digits, keypad digits counting as digits; every other key is none.
     formKey: function(event) {
+      var key = PageFacts.key;
       var code = event.keyCode;
-      if (code === 13 || code === 27 || code === 32 || (code >= 37 && code <= 40) ||
-          (code >= 48 && code <= 57) || (code >= 65 && code <= 90)) {
-        return code;
+      switch (code) {
+        case 13: return key.enter;
+        case 27: return key.escape;
+        case 32: return key.space;
+        case 37: return key.left;
+        case 38: return key.up;
+        case 39: return key.right;
+        case 40: return key.down;
+      }
+      if (code >= 65 && code <= 90) {
+        return key.a + (code - 65);
+      }
+      if (code >= 48 && code <= 57) {
+        return key.zero + (code - 48);
       }
       if (code >= 96 && code <= 105) {
-        return code - 48;
+        return key.zero + (code - 96);
       }
-      return 0;
+      return key.none;
     },
 
     shiftState: function(event) {
-      return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+      var shift = PageFacts.shift;
+      return (event.shiftKey ? shift.shift : 0) | (event.ctrlKey ? shift.ctrl : 0) |
+             (event.altKey ? shift.alt : 0);
+    },
+
+    // The keys that would scroll the page.
+    scrolls: function(code) {
+      var key = PageFacts.key;
+      return code === key.space || code === key.left || code === key.up ||
+             code === key.right || code === key.down;
     },
 
     typedIntoBox: function(event) {
@@ -76,8 +97,7 @@ mergeInto(LibraryManager.library, {
       // Only the keys that would scroll the page lose their default, and
       // never in the name box, where Space types a blank and the arrows
       // move the cursor.
-      var scrolls = code === 32 || (code >= 37 && code <= 40);
-      if (scrolls && !PageInput.typedIntoBox(event)) {
+      if (PageInput.scrolls(code) && !PageInput.typedIntoBox(event)) {
         event.preventDefault();
       }
       _voidrift_key(down ? 1 : 0, code, PageInput.shiftState(event));
@@ -107,11 +127,11 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // What the player does to the element of control `index`, of a kind
-    // (2 button, 3 name box, 5 slider; the others take nothing), reaches
-    // the game.
+    // What the player does to the element of control `index` reaches the
+    // game: a button's clicks, a name box's typing, a slider's moves.
     watch: function(element, kind, index) {
-      if (kind === 2) {
+      var kinds = PageFacts.kind;
+      if (kind === kinds.button) {
         element.tabIndex = -1;
         // A button never takes the focus from the name box.
         element.addEventListener('mousedown', function(event) { event.preventDefault(); });
@@ -120,7 +140,7 @@ mergeInto(LibraryManager.library, {
             _voidrift_click(index);
           }
         });
-      } else if (kind === 3) {
+      } else if (kind === kinds.nameBox) {
         var report = function() {
           var text = element.value;
           var start = PageInput.utf8Length(text.slice(0, element.selectionStart));
@@ -144,7 +164,7 @@ mergeInto(LibraryManager.library, {
         ['select', 'keyup', 'mouseup', 'focus'].forEach(function(event) {
           element.addEventListener(event, select);
         });
-      } else if (kind === 5) {
+      } else if (kind === kinds.slider) {
         element.tabIndex = -1;
         element.addEventListener('mousedown', function() {
           var focused = document.activeElement;

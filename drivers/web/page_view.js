@@ -4,25 +4,40 @@
 // only lays it out and paints it.
 
 mergeInto(LibraryManager.library, {
-  $PageView__deps: ['$VR', '$PageInput'],
+  $PageView__deps: ['$VR', '$PageInput', '$PageFacts'],
   $PageView: {
-    // The game's client area in CSS pixels; the demo being replayed may
-    // change it.
-    areaWidth: 679,
-    areaHeight: 485,
+    // The game's client area in CSS pixels: the form's design size, which
+    // the demo being replayed may change.
+    areaWidth: 0,
+    areaHeight: 0,
     scale: 1,
     // Elements, and canvases, by control index; -1 is the form itself.
     elements: null,
     surfaces: null,
     pendingPaint: false,
     firstFrameAt: null,
-    // The class of each kind of element (0 frame, 1 label, 2 button, 3 name
-    // box, 4 text panel, 5 slider), which the page's style sheet draws.
-    classes: ['vr-frame', 'vr-label', 'vr-button', 'vr-box', 'vr-panel', 'vr-slider'],
+    // The class of each kind of element, which the page's style sheet
+    // draws.
+    classes: null,
 
     init: function() {
+      PageView.areaWidth = PageFacts.designWidth;
+      PageView.areaHeight = PageFacts.designHeight;
       PageView.elements = new Map();
       PageView.surfaces = new Map();
+      var kind = PageFacts.kind;
+      PageView.classes = new Map([
+        [kind.frame, 'vr-frame'], [kind.label, 'vr-label'], [kind.button, 'vr-button'],
+        [kind.nameBox, 'vr-box'], [kind.textPanel, 'vr-panel'], [kind.slider, 'vr-slider'],
+      ]);
+    },
+
+    // The game's element at the form's design size, before the game is
+    // there to fit it to the window.
+    sizeGame: function() {
+      var game = PageView.game();
+      game.style.width = PageView.areaWidth + 'px';
+      game.style.height = PageView.areaHeight + 'px';
     },
 
     game: function() {
@@ -142,26 +157,27 @@ mergeInto(LibraryManager.library, {
 
     // The element of a kind, bare: the input watches it (PageInput.watch).
     make: function(kind) {
+      var kinds = PageFacts.kind;
       var element;
-      if (kind === 2) {
+      if (kind === kinds.button) {
         element = document.createElement('button');
-      } else if (kind === 3) {
+      } else if (kind === kinds.nameBox) {
         element = document.createElement('input');
         element.type = 'text';
         element.spellcheck = false;
         element.autocomplete = 'off';
-      } else if (kind === 5) {
+      } else if (kind === kinds.slider) {
         element = document.createElement('input');
         element.type = 'range';
       } else {
         element = document.createElement('div');
       }
-      if (kind === 0) {
+      if (kind === kinds.frame) {
         var caption = document.createElement('span');
         caption.className = 'vr-caption';
         element.appendChild(caption);
       }
-      if (kind === 1) {
+      if (kind === kinds.label) {
         element.appendChild(document.createElement('span'));
       }
       return element;
@@ -181,7 +197,7 @@ mergeInto(LibraryManager.library, {
   voidrift_page_create: function(index, kind, parentIndex, border) {
     var element = PageView.make(kind);
     PageInput.watch(element, kind, index);
-    element.className = PageView.classes[kind] + (border ? ' vr-border' : '');
+    element.className = PageView.classes.get(kind) + (border ? ' vr-border' : '');
     PageView.elements.set(index, element);
     var container = PageView.container(parentIndex);
     // Later controls lie on top: an element goes before the first element

@@ -26,6 +26,7 @@ mergeInto(LibraryManager.library, {
       if (typeof document === 'undefined') {
         return;
       }
+      PageView.sizeGame();
       VR.timingLog = new URLSearchParams(location.search).has('timing') ? [] : null;
       // What the page's tests and benchmark read of it.
       window.voidriftPage = {
