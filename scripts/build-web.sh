@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game's web page with Debian's Emscripten: static files that any
-# static web host can serve (voidrift.html, which index.html repeats, with
-# voidrift.js and voidrift.wasm). Prints their folder; the build's own output
-# goes to the standard error.
+# static web host can serve (voidrift.html with voidrift.js and voidrift.wasm,
+# and index.html, which leads to voidrift.html). Prints their folder; the
+# build's own output goes to the standard error.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
