@@ -23,7 +23,8 @@ public:
     // The control's place in the form, which names its element in the page.
     int index() const { return index_; }
 
-    // The kinds of element the page makes.
+    // The kinds of element the page makes; the page's script is built with
+    // their numbers (page_facts.cpp).
     enum class Kind { Frame, Label, Button, NameBox, TextPanel, Slider };
 
 protected:

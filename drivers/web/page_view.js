@@ -32,8 +32,8 @@ mergeInto(LibraryManager.library, {
       ]);
     },
 
-    // The game's element at the form's design size, before the game is
-    // there to fit it to the window.
+    // The game's element at the area's size, unscaled: at the form's design
+    // size from the start, before the game is there to fit it.
     sizeGame: function() {
       var game = PageView.game();
       game.style.width = PageView.areaWidth + 'px';
@@ -52,8 +52,7 @@ mergeInto(LibraryManager.library, {
       var room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
       PageView.scale = Math.min(1, window.innerWidth / PageView.areaWidth,
                                 room / PageView.areaHeight);
-      game.style.width = PageView.areaWidth + 'px';
-      game.style.height = PageView.areaHeight + 'px';
+      PageView.sizeGame();
       game.style.transform = PageView.scale < 1 ? 'scale(' + PageView.scale + ')' : '';
       game.parentElement.style.width = Math.floor(PageView.areaWidth * PageView.scale) + 'px';
       game.parentElement.style.height = Math.floor(PageView.areaHeight * PageView.scale) + 'px';

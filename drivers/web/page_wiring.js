@@ -1,6 +1,7 @@
 // The page's side of the web driver, wired together: it starts the page's
-// parts (page_view.js, page_input.js, page_files.js), wakes the game on the
-// page's clock, shows its messages and ends it. The C++ side
+// parts (page_view.js, page_input.js, page_files.js, with the facts they
+// share with the C++ in page_facts.js, which the build writes), wakes the
+// game on the page's clock, shows its messages and ends it. The C++ side
 // (drivers/web/*.cpp) decides everything; the page's parts only touch the
 // page, and call back into the game through its exported voidrift_* hooks.
 
