@@ -12,8 +12,8 @@
 #include <string>
 
 #include "drivers/web/control_elements.h"
-#include "drivers/web/pixels.h"
 #include "platform/form.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ std::string object(const Fact (&facts)[N]) {
 }
 
 std::string script() {
-    const int width = drivers::web::to_pixels(platform::Form::kDesignClientWidthTwips);
-    const int height = drivers::web::to_pixels(platform::Form::kDesignClientHeightTwips);
+    const int width = platform::to_pixels(platform::Form::kDesignClientWidthTwips);
+    const int height = platform::to_pixels(platform::Form::kDesignClientHeightTwips);
     std::string text;
     text += "// Written by the build (drivers/web/page_facts.cpp) from the C++ that\n";
     text += "// defines these facts: change them there.\n";
