@@ -3,8 +3,22 @@
 The page is served from 127.0.0.1 by a small static server of this process,
 from the folder scripts/build-web.sh fills (VOIDRIFT_WEB_SITE). Every visit
 gets a new, empty browser profile, so storage starts empty unless a test
-reloads the same visit. Nothing waits a fixed time: every check polls the
-page's own progress (its timing log, its pictures) with a time-out.
+reloads the same visit.
+
+No check rests on an idle machine or on the rocks of a wall-clock seed
+(README.md beside this file):
+- A wait for the game to get somewhere is counted in the frames it plays,
+  read from its timing log (?timing), so a busy machine that runs the page
+  slower gets the same allowance in play (`PageVisit.wait_in_play`). The
+  wall clock only stops a page that stands still, or a browser that never
+  loads or paints what the game has already done.
+- A picture that one of the game's timers would change before a busy
+  machine gets round to reading it is read with the page's clock held
+  (`PageVisit.clock_held`): the test's own clock stands in for the page's
+  performance.now, so the game's time stands still while the browser
+  paints and the test looks, and goes on from where it stood.
+- A course of play whose rocks matter comes from a demo the page replays
+  (`PageVisit.replay_demo`).
 """
 
 import contextlib
@@ -17,6 +31,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -28,8 +43,9 @@ from selenium.common.exceptions import WebDriverException
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
-from polling import wait_for  # noqa: E402
+from polling import wait_for, wait_within  # noqa: E402
 from screenshot import Screenshot  # noqa: E402
+from seven_segments import UNREADABLE, read_lives, read_points  # noqa: E402
 
 CHROMIUM_FLAGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -37,12 +53,47 @@ CHROMIUM_FLAGS = [
     # Room for the whole client area and the bar beneath it, unscaled.
     "--window-size=1024,900", "--force-device-scale-factor=1",
 ]
-START_TIMEOUT_S = 30
-GAME_OVER_TIMEOUT_S = 180
-PICTURE_TIMEOUT_S = 10
+# Only stop a browser that never gets there: a loaded machine may take this
+# long to load the page, or to do what a game that stands still has asked of
+# it (paint a picture, read a file, close a dialog).
+START_TIMEOUT_S = 60
+BROWSER_TIMEOUT_S = 30
+# How long the game's frames may stand still, in seconds of the wall clock,
+# before a wait counted in frames takes the page for hung.
+STALL_S = 30
+
+FRAME_TIMER = "Update_craft_timer"
+# Ticks every half second of the game's time from the start to the end, in
+# play or not, paused or not, over and after the game.
+FRAME_RATE_TIMER = "FPS_timer"
+FRAMES_PER_SECOND = 64
+# Three minutes of play: far more than the rocks ever take to end a game in
+# which the craft thrusts across the field without a break.
+GAME_OVER_FRAMES = 180 * FRAMES_PER_SECOND
+# A picture the game has made shows within this many frames, however busy
+# the machine: the browser paints the page's next display frame.
+PICTURE_FRAMES = 4 * FRAMES_PER_SECOND
+
+SCORE_FILE = "highscores.txt"
 
 KEYS = {"space": Keys.SPACE, "escape": Keys.ESCAPE, "enter": Keys.ENTER, "left": Keys.LEFT,
         "right": Keys.RIGHT, "up": Keys.UP, "down": Keys.DOWN}
+
+# The test's clock in place of the page's (performance.now): it runs at
+# `rate` times the real pace, and a test may hold it. Put in before the
+# page's own scripts run, in every document the visit loads.
+TEST_CLOCK_SCRIPT = """
+(function() {
+  var real = performance.now.bind(performance);
+  var rate = %(rate)s, held = %(held)s, reading = 0, since = real();
+  function now() { return held ? reading : reading + (real() - since) * rate; }
+  Object.defineProperty(performance, 'now', {value: now, configurable: true, writable: true});
+  window.voidriftTestClock = {
+    hold: function() { reading = now(); since = real(); held = true; },
+    release: function() { since = real(); held = false; }
+  };
+})();
+"""
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -81,13 +132,48 @@ def png_to_screenshot(png):
     return Screenshot.from_ppm(ppm)
 
 
+class TickCount:
+    """The ticks of the named timers in the page's timing log so far, read a
+    piece at a time: how far the game got, by its own clock. Counts in one
+    document; PageVisit starts a new count with every page it loads."""
+
+    _SCRIPT = """
+        var log = (window.voidriftPage && voidriftPage.timingLog) || [];
+        var names = arguments[1], count = 0;
+        for (var i = arguments[0]; i < log.length; ++i) {
+          var fields = log[i].split(' ');
+          if (fields[1] === 'tick' && names.indexOf(fields[2]) >= 0) {
+            ++count;
+          }
+        }
+        return [log.length, count];"""
+
+    def __init__(self, visit, *timers):
+        self._visit = visit
+        self._timers = list(timers)
+        self._read = 0
+        self._count = 0
+
+    def __call__(self):
+        try:
+            length, added = self._visit.script(self._SCRIPT, self._read, self._timers)
+        except WebDriverException:
+            # The page is being replaced; the count stands where it was.
+            return self._count
+        self._read = max(self._read, length)
+        self._count += added
+        return self._count
+
+
 class PageVisit:
     """A browser with the game's page (or another `page` of the folder) open
-    at `query`; close() ends it."""
+    at `query`; close() ends it. With `clock_rate` or `hold_clock`, the
+    page's clock is the test's (TEST_CLOCK_SCRIPT), running at `clock_rate`
+    times the real pace, or standing still from the start until released."""
 
     GAME_PAGE = "voidrift.html"
 
-    def __init__(self, address, query="", page=GAME_PAGE):
+    def __init__(self, address, query="", page=GAME_PAGE, clock_rate=None, hold_clock=False):
         self.address = address
         self.page = page
         self.profile = tempfile.mkdtemp(prefix="voidrift-chromium-")
@@ -103,7 +189,16 @@ class PageVisit:
         })
         service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
         self.browser = webdriver.Chrome(service=service, options=options)
+        self.frames = TickCount(self, FRAME_TIMER)
+        if clock_rate is not None or hold_clock:
+            self.add_script_to_every_page(TEST_CLOCK_SCRIPT % {
+                "rate": float(clock_rate or 1), "held": "true" if hold_clock else "false"})
         self.open(query)
+
+    def add_script_to_every_page(self, source):
+        """Runs `source` in every page this visit loads from now on, before
+        the page's own scripts."""
+        self.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
 
     def open(self, query=""):
         self.browser.get(self.address + self.page + query)
@@ -115,8 +210,11 @@ class PageVisit:
         self.wait_until_started()
 
     def wait_until_started(self):
+        """Waits for the page, new or reloaded, to start its game, and counts
+        its frames from there."""
         wait_for(lambda: self.script("return !!(window.voidriftPage && voidriftPage.keysOn)"),
                  bool, START_TIMEOUT_S, "the page to start the game")
+        self.frames = TickCount(self, FRAME_TIMER)
 
     def close(self):
         with contextlib.suppress(Exception):
@@ -126,6 +224,47 @@ class PageVisit:
 
     def script(self, code, *arguments):
         return self.browser.execute_script(code, *arguments)
+
+    # The page's clock, when the visit has the test's ----------------------
+
+    def hold_clock(self):
+        """Stops the game's time where it stands. Ticks already due by then
+        may still come at the page's next wake-up; none after them."""
+        self.script("voidriftTestClock.hold()")
+
+    def release_clock(self):
+        """The game's time goes on from where it stood."""
+        self.script("voidriftTestClock.release()")
+
+    @contextlib.contextmanager
+    def clock_held(self):
+        self.hold_clock()
+        try:
+            yield
+        finally:
+            self.release_clock()
+
+    # Waiting -------------------------------------------------------------
+
+    def wait_in_play(self, read, accept, frames, what, progress=None):
+        """wait_for, with the time allowed counted in frames the game plays
+        (or in ticks of `progress`, a TickCount), not in seconds of a machine
+        that may be busy; the wall clock only stops a game that stands still
+        for STALL_S."""
+        return wait_within(read, accept, progress or self.frames, frames, what, stall_s=STALL_S)
+
+    def wait_for_frames(self, count, what="frame ticks"):
+        """Waits for `count` more frame ticks of the game; only a game that
+        stands still fails it."""
+        start = self.frames()
+        self.wait_in_play(self.frames, lambda played: played >= start + count,
+                          count + FRAMES_PER_SECOND, what)
+
+    def wait_until_play_starts(self):
+        """Waits for the first frame tick, counted in the half-second ticks
+        of the game's frame-rate timer, which ticks before play too."""
+        self.wait_in_play(self.frames, lambda played: played > 0, 4, "play to start",
+                          TickCount(self, FRAME_RATE_TIMER))
 
     # What the page shows -------------------------------------------------
 
@@ -137,11 +276,19 @@ class PageVisit:
         area = self.browser.find_element(By.ID, "vr-game")
         return png_to_screenshot(area.screenshot_as_png)
 
-    def wait_for_picture(self, accept, what, timeout_s=PICTURE_TIMEOUT_S):
+    def wait_for_picture(self, accept, what, frames=None):
+        """Waits for a picture `accept` takes, and returns it: in play, for
+        `frames` frames of the game; otherwise for the browser to paint what
+        a game that stands still has done, BROWSER_TIMEOUT_S at most."""
         def read():
             shot = self.screenshot()
             return shot if accept(shot) else None
-        return wait_for(read, lambda shot: shot is not None, timeout_s, what)
+
+        def taken(shot):
+            return shot is not None
+        if frames is not None:
+            return self.wait_in_play(read, taken, frames, what)
+        return wait_for(read, taken, BROWSER_TIMEOUT_S, what)
 
     def timing_log(self):
         """The page's timing log (page opened with ?timing) as (ms, event,
@@ -161,12 +308,6 @@ class PageVisit:
         return [int(fields[3]) for fields in (line.split(" ") for line in lines)
                 if fields[1] == "tick" and fields[2] == timer]
 
-    def wait_for_frames(self, count, what="frame ticks"):
-        """Waits for `count` more frame ticks of the game."""
-        start = len(self.ticks("Update_craft_timer"))
-        wait_for(lambda: len(self.ticks("Update_craft_timer")) - start, lambda n: n >= count,
-                 max(10, count / 16), what)
-
     def output(self):
         """What the game printed; empty while a new page loads."""
         try:
@@ -180,6 +321,29 @@ class PageVisit:
             "try { return Array.from(FS.readFile('/play/' + arguments[0])); }"
             " catch (error) { return null; }", name)
         return None if data is None else bytes(data)
+
+    def kept_scores(self):
+        """The score file once the game has written it at the end of a game
+        and the browser has kept it, or None. The file is whole as soon as it
+        is written; the handler that wrote it waits for the browser's storage
+        to take it, and no timer ticks meanwhile: a tick logged after the
+        game's last frame says that is over."""
+        content = self.read_file(SCORE_FILE)
+        if content is None or not content.endswith(b"\r\n"):
+            return None
+        handler_over = self.script("""
+            var log = voidriftPage.timingLog || [];
+            for (var i = log.length - 1; i >= 0; --i) {
+              var fields = log[i].split(' ');
+              if (fields[1] === 'tick') {
+                if (fields[2] === arguments[0]) {
+                  return false;
+                }
+                return true;
+              }
+            }
+            return false;""", FRAME_TIMER)
+        return content if handler_over else None
 
     def dialog_text(self):
         return self.script(
@@ -215,21 +379,43 @@ class PageVisit:
     def confirm_name(self, name):
         self.type_text(name)
         self.click("That's my name!")
-        self.wait_for_frames(1, "play to start")
+        self.wait_until_play_starts()
 
     def pick_file(self, input_id, path):
         self.element("#" + input_id).send_keys(path)
 
+    def replay_demo(self, path):
+        """Hands the demo at `path` to the page as a player does, through its
+        "Replay a demo..." file input, which keeps it in the page's storage
+        and starts the replay; then starts that replay again with the timing
+        log, which the input's address leaves out, so that waits can count
+        its frames."""
+        replay = "?replay=" + urllib.parse.quote(os.path.basename(path))
+        self.pick_file("vr-demo-file", path)
+        wait_for(lambda: self.browser.current_url, lambda url: url.endswith(replay),
+                 START_TIMEOUT_S, "the page to keep the demo and replay it")
+        self.open(replay + "&timing")
+
+
+def misread_cells(shot, points, lives):
+    """The readout cells of `shot` that read other digits than `points` and
+    `lives`, as "<cell>: <read> for <wanted>". Where the rocks stop at the
+    end of a live game is the wall clock's doing, and one may lie over a
+    cell: the reader then gives "?" for it, never a digit, and the cell
+    counts as neither right nor wrong."""
+    shown, wanted = read_points(shot) + read_lives(shot), points + lives
+    return [f"{cell}: {seen} for {digit}" for cell, (seen, digit) in enumerate(zip(shown, wanted))
+            if seen not in (digit, UNREADABLE)]
+
 
 def play_to_game_over(page):
     """Thrusts until the rocks have taken every life: the craft sweeps the
-    field fast enough to meet them within seconds. Returns the score file's
-    content once the game has written it."""
+    field fast enough to meet them. Returns the score file's content once
+    the game has written it and the browser has kept it."""
     page.key_down("up")
     try:
-        return wait_for(lambda: page.read_file("highscores.txt"),
-                        lambda content: content is not None and content.endswith(b"\r\n"),
-                        GAME_OVER_TIMEOUT_S, "the game to end and highscores.txt")
+        return page.wait_in_play(page.kept_scores, lambda content: content is not None,
+                                 GAME_OVER_FRAMES, "the game to end and keep highscores.txt")
     finally:
         page.key_up("up")
 
@@ -247,7 +433,8 @@ class PageTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls._server.__exit__(None, None, None)
 
-    def visit(self, query="?timing"):
-        visit = PageVisit(self.address, query)
+    def visit(self, query="?timing", clock_rate=1, hold_clock=False):
+        """The page in a new browser, on the test's clock (PageVisit)."""
+        visit = PageVisit(self.address, query, clock_rate=clock_rate, hold_clock=hold_clock)
         self.addCleanup(visit.close)
         return visit

@@ -3,32 +3,63 @@ the desktop's player's-eye tests check, in a browser."""
 
 import os
 import re
-import statistics
 import tempfile
 import unittest
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
-from page_session import GAME_OVER_TIMEOUT_S, PageTestCase, play_to_game_over  # isort: skip
+from page_session import (BROWSER_TIMEOUT_S, FRAME_TIMER, FRAMES_PER_SECOND,  # isort: skip
+                          GAME_OVER_FRAMES, PICTURE_FRAMES, PageTestCase, TickCount,
+                          misread_cells, play_to_game_over)
 import layout
 import picture
-from polling import wait_for, wait_within
+from polling import wait_for
 from seven_segments import read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Pip Ok,(\d+):\r\n$")
-# A shot every 400 ms while Space is held, at the 64 Hz ticks.
+FRAME_RATE_TITLE = re.compile(r"^Voidrift II running @ (\d+) FPS$")
+# A shot every 400 ms while Space is held, at the 64 Hz ticks: 26 frames
+# apart when the page keeps up, fewer when it cannot.
 SHOT_GAP_MIN_US = 400_000
 TICK_US = 15_625
-BANNER_TIMEOUT_S = 15
+SHOT_GAP_FRAMES = 26
 SHOTS_WATCHED = 5
-# Rocks come in from the edges at 5 to 15 twips a frame; the nearest, from
-# the top edge, needs some 300 frames to reach the craft in the middle.
-EARLIEST_HIT_FRAMES = 250
+# The first shot leaves the craft's middle at 40 twips a frame and shows
+# above its nose 7 frames later; the next follows within 26 frames. Rocks
+# come in from the edges at 5 to 15 twips a frame: the first shot can meet
+# one no sooner than 66 frames into play, and the rock it halves, flying off
+# at up to 40 twips a frame, cannot reach a shot fired in the 33 frames
+# before frame 100. Until then a shot is always above the craft, drawn
+# within the last 3 frames.
+SHOT_RISEN_FRAMES = 12
+ROCK_FREE_FRAMES = 100
+BAR_BLINK_TIMER = "Flash_timer"
+# The banner hides itself on its own timer, 2.5 s into the game's time:
+# 160 frames when the page keeps up, fewer when it cannot.
+BANNER_FRAMES = 4 * FRAMES_PER_SECOND
+
+
+def pixels_but_the_charge_bar(shot):
+    """The white pixels of the picture outside the band where the hyperspace
+    charge bar lies, as long as its charge, from 2640 twips across and 120
+    to 375 twips down."""
+    left, top, width, height = layout.rect(2640, 105, 10185 - 2640, 285)
+    return [(x, y) for x, y in shot.white_pixels((0, 0, shot.width, shot.height))
+            if not (left <= x < left + width and top <= y < top + height)]
+
+
+def frame_rate(title):
+    match = FRAME_RATE_TITLE.match(title)
+    return int(match.group(1)) if match else None
 
 
 class StartScreenTest(PageTestCase):
     def test_banner_and_name_frame_show(self):
-        page = self.visit()
-        self.assertRegex(page.title(), r"^Voidrift II( running @ \d+ FPS)?$")
+        # The banner hides itself 2.5 s into the game's time, sooner than a
+        # busy machine may get round to a picture: the game's clock stands
+        # at its start while the test looks. Nor has the frame-rate timer
+        # put its reading in the title then.
+        page = self.visit(hold_clock=True)
+        self.assertEqual(page.title(), "Voidrift II")
         shot = page.wait_for_picture(lambda shot: shot.white_count(layout.BANNER) > 200,
                                      "the banner's lettering")
         self.assertTrue(picture.name_button_shown(shot), "no \"That's my name!\" button")
@@ -36,7 +67,9 @@ class StartScreenTest(PageTestCase):
                            "no \"Enter your name:\" caption")
 
     def test_typed_name_reaches_the_box_and_starts_play(self):
-        page = self.visit()
+        # The game's clock stands still until play has begun, so that its
+        # first picture shows before any rock is drawn (below).
+        page = self.visit(hold_clock=True)
         # The box starts focused with "placeholder" selected: typing
         # replaces it. P and Space reach the game's keys too, as on the
         # desktop, and still type into the box: each P opens or closes the
@@ -46,27 +79,22 @@ class StartScreenTest(PageTestCase):
                          "Pip Ok")
         self.assertIn(("keydown", "80"), [(event, argument)
                                           for _, event, argument in page.timing_log()])
-        self.assertEqual(page.ticks("Update_craft_timer"), [], "play began before the click")
+        self.assertEqual(page.ticks(FRAME_TIMER), [], "play began before the click")
         page.click("That's my name!")
-        page.wait_for_frames(1, "play to start")
-        # A rock drifting over the readouts makes its cells unreadable, and
-        # one may linger there; each cell counts once it has been read right.
-        # No rock can reach the craft in its first EARLIEST_HIT_FRAMES, so
-        # the lives are still 03 while the frames are counted.
-        expected = {"points": "0000", "lives": "03"}
-        read_right = set()
-
-        def cells_read_right():
-            shot = page.screenshot()
-            for readout, shown in (("points", read_points(shot)), ("lives", read_lives(shot))):
-                read_right.update((readout, index) for index, digit in enumerate(shown)
-                                  if digit == expected[readout][index])
-            return len(read_right)
-        frames = lambda: len(page.ticks("Update_craft_timer"))  # noqa: E731
-        wait_within(cells_read_right, lambda count: count == 6, frames, EARLIEST_HIT_FRAMES,
-                    "the readouts to show 0000 points and 03 lives")
-        wait_for(page.title, lambda title: re.fullmatch(r"Voidrift II running @ \d+ FPS", title),
-                 5, "the frame rate in the title")
+        # Play has begun and no frame has ticked: no rock is drawn yet, and
+        # none lies over a readout cell, as rocks coming in over the top
+        # edge soon do.
+        shot = page.wait_for_picture(
+            lambda shot: not picture.name_button_shown(shot) and
+            shot.white_count(layout.HUD_CORNER) > 0, "the name frame to give way to play")
+        self.assertEqual((read_points(shot), read_lives(shot)), ("0000", "03"))
+        page.release_clock()
+        page.wait_until_play_starts()
+        # The frame-rate timer's first reading, half a second into the
+        # game's time, counts the frames played since.
+        title = page.wait_in_play(page.title, lambda title: frame_rate(title) is not None,
+                                  PICTURE_FRAMES, "the frame rate in the title")
+        self.assertGreater(frame_rate(title), 0, title)
 
 
 class PlayTest(PageTestCase):
@@ -75,70 +103,105 @@ class PlayTest(PageTestCase):
         page.confirm_name("Ada")
         page.key_down("space")
         try:
-            wait_for(lambda: len(page.ticks("fire_timer")), lambda n: n > SHOTS_WATCHED, 10,
-                     "shots while Space is held")
-            page.wait_for_picture(lambda shot: shot.dots(layout.above_craft()),
-                                  "a shot above the craft")
+            # The shot is read with the game's time held, where no rock can
+            # have come near it yet (ROCK_FREE_FRAMES), however long the
+            # picture takes.
+            fired = page.frames()
+            page.wait_for_frames(SHOT_RISEN_FRAMES, "the first shot to rise above the craft")
+            with page.clock_held():
+                # A tick due as the clock stopped may still come.
+                self.assertLess(page.frames(), ROCK_FREE_FRAMES,
+                                f"the shot fired after frame {fired} was looked for too late")
+                page.wait_for_picture(lambda shot: shot.dots(layout.above_craft()),
+                                      "a shot above the craft")
+            page.wait_in_play(lambda: len(page.ticks("fire_timer")), lambda n: n > SHOTS_WATCHED,
+                              (SHOTS_WATCHED + 2) * SHOT_GAP_FRAMES, "shots while Space is held")
         finally:
             page.key_up("space")
         # On the game's clock, whatever a busy machine does to the page's
         # promptness: the gate reopens 400 ms after a shot, and the next
-        # shot goes at the next 64 Hz tick, 26 ticks after the one before.
-        # A wake-up late by a whole tick restarts the ticks from the
-        # wake-up, as on the desktop: a gap may then grow, never shrink
-        # below 400 ms.
-        gate = page.due_instants("fire_timer")
-        gaps = [later - earlier for earlier, later in zip(gate, gate[1:])]
-        self.assertGreaterEqual(min(gaps), SHOT_GAP_MIN_US, f"gaps between shots {gaps}")
-        self.assertLessEqual(statistics.median(gaps), SHOT_GAP_MIN_US + 2 * TICK_US,
-                             f"gaps between shots {gaps}")
+        # shot goes at the next 64 Hz tick, at most a tick later. A wake-up
+        # late by a whole tick or more restarts the ticks from the wake-up,
+        # as on the desktop: a gap may then grow by what the machine added,
+        # which shows as frame ticks further apart than a tick, and never
+        # shrink below 400 ms.
+        gates = page.due_instants("fire_timer")
+        frames = page.due_instants(FRAME_TIMER)
+        for earlier, later in zip(gates, gates[1:]):
+            added = sum(max(0, after - before - TICK_US)
+                        for before, after in zip(frames, frames[1:]) if earlier < after <= later)
+            with self.subTest(gap_from_us=earlier):
+                self.assertGreaterEqual(later - earlier, SHOT_GAP_MIN_US)
+                self.assertLessEqual(later - earlier - added, SHOT_GAP_MIN_US + TICK_US,
+                                     f"{later - earlier} us, of which the machine added {added}")
 
     def test_escape_opens_the_menu_whose_buttons_work(self):
-        page = self.visit()
-        # The banner hides itself on its own timer, paused or not: wait for
-        # it, so that nothing but the game's pause decides what moves.
-        banner_art = page.screenshot().white_pixels(layout.BANNER)
+        BAR_BLINK_TIMER = "Flash_timer"
+# The banner hides itself on its own timer, paused or not: it is
+        # seen with the game's clock held at the start, then waited for to
+        # go, so that nothing but the game's pause decides what moves.
+        page = self.visit(hold_clock=True)
+        banner_art = page.wait_for_picture(lambda shot: shot.white_count(layout.BANNER) > 200,
+                                           "the banner's lettering").white_pixels(layout.BANNER)
+        page.release_clock()
         page.confirm_name("Ada")
         page.wait_for_picture(lambda shot: not all(shot.is_white(*p) for p in banner_art),
-                              "the banner to hide itself", BANNER_TIMEOUT_S)
+                              "the banner to hide itself", BANNER_FRAMES)
         page.key("escape")
+        blinks = TickCount(page, BAR_BLINK_TIMER)
+        blinked = blinks()
         paused = page.wait_for_picture(
             lambda shot: picture.options_menu_shown(shot) and
-            picture.label_shown(shot, layout.paused_label()), "the options menu and \"Paused\"")
+            picture.label_shown(shot, layout.paused_label()), "the options menu and \"Paused\"",
+            PICTURE_FRAMES)
         page.wait_for_frames(32, "half a second of frame ticks")
-        self.assertTrue(page.screenshot().same_as(paused), "the picture moved while paused")
+        still = page.screenshot()
+        # The hyperspace bar blinks, paused or not, once a jump's charge is
+        # there, 25 s into play: a busy machine may take that long to get
+        # here. The timing log, read after the picture, tells.
+        if blinks() == blinked:
+            self.assertTrue(still.same_as(paused), "the picture moved while paused")
+        else:
+            self.assertEqual(pixels_but_the_charge_bar(still), pixels_but_the_charge_bar(paused),
+                             "the picture moved while paused, the blinking bar aside")
         for opener, close_button, close_caption in [
                 ("Help", layout.help_close_button(), "Main Menu"),
                 ("Settings", layout.settings_close_button(), "Return to Main Menu")]:
             with self.subTest(opener=opener):
                 page.click(opener)
                 page.wait_for_picture(lambda shot: picture.button_shown(shot, close_button),
-                                      f"the {opener} frame")
+                                      f"the {opener} frame", PICTURE_FRAMES)
                 if opener == "Settings":
                     self.assertTrue(page.element("#vr-game input[type=range]").is_displayed())
                 page.click(close_caption)
                 page.wait_for_picture(
                     lambda shot: not picture.button_shown(shot, close_button) and
-                    picture.options_menu_shown(shot), f"the {opener} frame to give way")
+                    picture.options_menu_shown(shot), f"the {opener} frame to give way",
+                    PICTURE_FRAMES)
         page.click("Return to Game")
         page.wait_for_picture(
             lambda shot: picture.options_menu_hidden(shot) and
-            picture.label_hidden(shot, layout.paused_label()), "the menu and \"Paused\" to go")
+            picture.label_hidden(shot, layout.paused_label()), "the menu and \"Paused\" to go",
+            PICTURE_FRAMES)
         moving = page.screenshot()
-        page.wait_for_picture(lambda shot: not shot.same_as(moving), "the rocks to move on")
+        page.wait_for_picture(lambda shot: not shot.same_as(moving), "the rocks to move on",
+                              PICTURE_FRAMES)
 
     def test_focus_loss_releases_a_held_key(self):
         page = self.visit()
         page.confirm_name("Ada")
+
+        def logged(kind):
+            return lambda log: any(e == kind and a == "37" for _, e, a in log)
         page.key_down("left")
-        wait_for(page.timing_log, lambda log: any(e == "keydown" and a == "37" for _, e, a in log),
-                 5, "Left to reach the game")
+        page.wait_in_play(page.timing_log, logged("keydown"), PICTURE_FRAMES,
+                          "Left to reach the game")
         # Another tab takes the focus; the key is still down on the keyboard.
         game_tab = page.browser.current_window_handle
         page.browser.switch_to.new_window("tab")
         page.browser.switch_to.window(game_tab)
-        wait_for(page.timing_log, lambda log: any(e == "keyup" and a == "37" for _, e, a in log),
-                 5, "a key-up for Left")
+        page.wait_in_play(page.timing_log, logged("keyup"), PICTURE_FRAMES,
+                          "a key-up for Left")
 
 
 class GameOverTest(PageTestCase):
@@ -149,10 +212,12 @@ class GameOverTest(PageTestCase):
         match = SCORE_LINE.match(saved)
         self.assertIsNotNone(match, f"highscores.txt holds {saved!r}")
         score = int(match.group(1))
-        page.wait_for_picture(
-            lambda shot: (read_lives(shot), read_points(shot)) == ("00", f"{score:04d}") and
-            picture.label_shown(shot, layout.GAME_OVER_LABEL),
-            f"00 lives, \"GAME OVER\" and the saved {score} points")
+        shot = page.wait_for_picture(
+            lambda shot: picture.label_shown(shot, layout.GAME_OVER_LABEL), "\"GAME OVER\"")
+        # A rock may lie over a readout cell at the end of a live game; the
+        # end of a golden demo, where none is left to chance, is read in
+        # full by test_cross_replay.
+        self.assertEqual(misread_cells(shot, f"{score:04d}", "00"), [])
         page.reload()
         self.assertEqual(page.read_file("highscores.txt"), saved, "the score did not survive")
 
@@ -160,13 +225,15 @@ class GameOverTest(PageTestCase):
         page = self.visit()
         page.confirm_name("Ada")
         page.key("escape")
-        page.wait_for_picture(picture.options_menu_shown, "the options menu")
+        page.wait_for_picture(picture.options_menu_shown, "the options menu", PICTURE_FRAMES)
         page.click("Exit")
-        wait_for(lambda: page.element("#vr-ended").is_displayed(), bool, 5, "the end note")
-        frames = len(page.ticks("Update_craft_timer"))
+        # The game has unloaded: nothing ticks any more.
+        wait_for(lambda: page.element("#vr-ended").is_displayed(), bool, BROWSER_TIMEOUT_S,
+                 "the end note")
+        frames = len(page.ticks(FRAME_TIMER))
         page.element("#vr-new-game").click()
         page.wait_until_started()
-        self.assertLessEqual(len(page.ticks("Update_craft_timer")), frames)
+        self.assertLessEqual(len(page.ticks(FRAME_TIMER)), frames)
 
 
 class StorageRefusedTest(PageTestCase):
@@ -174,17 +241,17 @@ class StorageRefusedTest(PageTestCase):
         page = self.visit()
         # A browser that refuses the site its storage, as a private window
         # or a full quota does.
-        page.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        page.add_script_to_every_page("""
             Object.defineProperty(window, 'indexedDB', {value: {open: function() {
               throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-            }}});"""})
+            }}});""")
         page.reload()
         self.assertIn("keeps no files", page.element("#vr-status").text)
         page.confirm_name("Ada")
         page.key_down("up")
         try:
-            text = wait_for(page.dialog_text, lambda text: text is not None,
-                            GAME_OVER_TIMEOUT_S, "a message at game over")
+            text = page.wait_in_play(page.dialog_text, lambda text: text is not None,
+                                     GAME_OVER_FRAMES, "a message at game over")
         finally:
             page.key_up("up")
         self.assertIn("highscores.txt", text)
@@ -201,15 +268,17 @@ class ShapeFileTest(PageTestCase):
             open(empty, "w").close()
             page.pick_file("vr-shapes", empty)
             wait_for(lambda: page.element("#vr-status").text, lambda text: "next start" in text,
-                     5, "the page to keep ship.txt")
+                     BROWSER_TIMEOUT_S, "the page to keep ship.txt")
         page.reload()
-        text = wait_for(page.dialog_text, lambda text: text is not None, 10, "a message dialog")
+        text = wait_for(page.dialog_text, lambda text: text is not None, BROWSER_TIMEOUT_S,
+                        "a message dialog")
         self.assertIn("ship.txt", text)
         # The game waits on the dialog, as on the desktop, and starts once it
         # is closed.
-        self.assertEqual(page.ticks("Update_craft_timer"), [])
+        self.assertEqual(page.ticks(FRAME_TIMER), [])
         page.element("#vr-dialog-ok").click()
-        wait_for(page.dialog_text, lambda text: text is None, 5, "the dialog to close")
+        wait_for(page.dialog_text, lambda text: text is None, BROWSER_TIMEOUT_S,
+                 "the dialog to close")
         # The player's file stays theirs: the shipped one never replaces it.
         self.assertEqual(page.read_file("ship.txt"), b"")
         page.confirm_name("Ada")
