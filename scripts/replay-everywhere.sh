@@ -7,10 +7,17 @@
 # recorded summary <name>.summary beside <name>.demo. Prints a table of
 # build x demo -> status; exits 1 if any replay differs.
 #
-# Usage: scripts/replay-everywhere.sh [DEMO_DIR]
+# Usage: scripts/replay-everywhere.sh [--build-only | --no-build] [DEMO_DIR]
 # VOIDRIFT_REPLAY_BUILDS="arm64 i386 ..." picks some of the builds.
+# --build-only builds and replays nothing; --no-build replays with the builds
+# a --build-only run left (test.sh builds them while other tests play).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+steps="build replay"
+case ${1:-} in
+  --build-only) steps="build" && shift ;;
+  --no-build) steps="replay" && shift ;;
+esac
 demo_dir="$(realpath "${1:-$root/tests/golden}")"
 builds_root="$root/build/everywhere"
 jobs="$(nproc)"
@@ -89,15 +96,24 @@ build_replay() {
 }
 
 mkdir -p "$builds_root"
-declare -A result
-failures=0
-for build in "${builds[@]}"; do
-  dir="$builds_root/$build"
-  started=$SECONDS
-  if ! build_replay "$build" "$dir"; then
-    echo "replay-everywhere: the $build build failed; its log is $dir.build.log" >&2
-    exit 1
-  fi
+if [[ " $steps " == *" build "* ]]; then
+  for build in "${builds[@]}"; do
+    dir="$builds_root/$build"
+    started=$SECONDS
+    if ! build_replay "$build" "$dir"; then
+      echo "replay-everywhere: the $build build failed; its log is $dir.build.log" >&2
+      exit 1
+    fi
+    echo "$build: built in $((SECONDS - started)) s"
+  done
+fi
+[[ " $steps " == *" replay "* ]] || exit 0
+
+# Replays every demo with one build. Writes a "<demo> <result>" line per demo
+# to <build dir>.results, what went wrong to <build dir>.problems, and how
+# long it took to <build dir>.took.
+replay_all() {
+  local build=$1 dir=$2 started=$SECONDS demo name summary output status outcome
   describe "$build"
   for demo in "${demos[@]}"; do
     name="$(basename "$demo" .demo)"
@@ -107,20 +123,65 @@ for build in "${builds[@]}"; do
     # shellcheck disable=SC2086 # the runner is a command with its options
     $runner "$dir/app/voidrift-replay" "$demo" >"$output" 2>"$output.errors" || status=$?
     if [ "$status" -ne 0 ]; then
-      result[$build,$name]="status $status"
+      outcome="status $status"
     elif ! [ -f "$summary" ]; then
-      result[$build,$name]="no summary"
+      outcome="no summary"
     elif ! cmp -s "$output" "$summary"; then
-      result[$build,$name]="summary differs"
+      outcome="summary differs"
     else
-      result[$build,$name]="0"
-      continue
+      outcome="0"
     fi
-    failures=$((failures + 1))
-    echo "replay-everywhere: $build, $name: ${result[$build,$name]}" >&2
-    head -n 5 "$output.errors" "$output" >&2 || true
+    echo "$name $outcome" >>"$dir.results.partial"
+    if [ "$outcome" != 0 ]; then
+      {
+        echo "replay-everywhere: $build, $name: $outcome"
+        head -n 5 "$output.errors" "$output" || true
+      } >>"$dir.problems"
+    fi
   done
-  echo "$build: built and replayed in $((SECONDS - started)) s"
+  echo "$((SECONDS - started))" >"$dir.took"
+  mv "$dir.results.partial" "$dir.results"
+}
+
+# Each replay is one process: as many builds replay at once as there are
+# processors.
+replaying=()
+stop_replays() {
+  local pid
+  for pid in "${replaying[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap stop_replays EXIT
+for build in "${builds[@]}"; do
+  dir="$builds_root/$build"
+  rm -f "$dir.results" "$dir.results.partial" "$dir.problems" "$dir.took"
+  if ! [ -x "$dir/app/voidrift-replay" ]; then
+    echo "replay-everywhere: $dir holds no voidrift-replay; build it first" >&2
+    exit 1
+  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  replay_all "$build" "$dir" &
+  replaying+=($!)
+done
+for pid in "${replaying[@]}"; do wait "$pid" || true; done
+replaying=()
+
+declare -A result
+failures=0
+for build in "${builds[@]}"; do
+  dir="$builds_root/$build"
+  for demo in "${demos[@]}"; do
+    result[$build,$(basename "$demo" .demo)]="not replayed"
+  done
+  if [ -f "$dir.results" ]; then
+    while read -r name outcome; do
+      result[$build,$name]=$outcome
+    done <"$dir.results"
+  fi
+  for demo in "${demos[@]}"; do
+    [ "${result[$build,$(basename "$demo" .demo)]}" = 0 ] || failures=$((failures + 1))
+  done
+  if [ -s "$dir.problems" ]; then cat "$dir.problems" >&2; fi
+  if [ -f "$dir.took" ]; then echo "$build: replayed in $(cat "$dir.took") s"; fi
 done
 
 echo
