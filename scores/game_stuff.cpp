@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/printable_text.h"
+
 namespace scores {
 namespace {
 
@@ -34,7 +36,8 @@ std::string score_line(const std::vector<Score_entry>& entries) {
 std::string Game_stuff::save_high_score(const std::string& name, std::int16_t points) {
     ++score_count_;
     scores_.resize(static_cast<std::size_t>(score_count_) + 1);
-    scores_[static_cast<std::size_t>(score_count_)] = Score_entry{name, static_cast<float>(points)};
+    scores_[static_cast<std::size_t>(score_count_)] =
+        Score_entry{platform::without_control_characters(name), static_cast<float>(points)};
 
     if (!writes_file_) {
         return {};

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/printable_text.h"
 #include "scores/game_stuff.h"
 
 namespace soak {
@@ -234,14 +235,19 @@ std::string WorldWatch::check_counters() const {
     return {};
 }
 
-// One game, one entry: "name,score:" and a line end. The game-over tick
+// One game, one entry: "name,score:" and a line end, the name as typed but
+// for its control characters, whatever the player typed. The game-over tick
 // still moves particles after the save, so the score may have grown since.
 std::string WorldWatch::check_score_file() const {
     std::ifstream file(scores::kScoreFileName, std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
     const std::string text = content.str();
-    const std::string head = form_.start_screen().Name_box.Text + ",";
+    const std::string head =
+        platform::without_control_characters(form_.start_screen().Name_box.Text) + ",";
+    if (text.find_first_of("\r\n") != text.size() - 2) {
+        return "score file holds more than one line: \"" + platform::printable(text) + "\"";
+    }
     const std::string tail = ":\r\n";
     if (text.size() < head.size() + tail.size() + 1 || text.compare(0, head.size(), head) != 0 ||
         text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 
+#include "app/demo_report.h"
 #include "scores/game_stuff.h"
 #include "tests/unit/test_game.h"
 
@@ -32,15 +33,25 @@ TEST_P(ScoreFile, HoldsOneLineOfNameCommaScoreColonEndedByCrLf) {
     EXPECT_EQ(directory.read("highscores.txt"), GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, ScoreFile,
-                         ::testing::Values(SaveCase{"Plain", "Ann", 150, "Ann,150:\r\n"},
-                                           SaveCase{"CommasAndColons", "a,b:c", 20,
-                                                    "a,b:c,20:\r\n"},
-                                           SaveCase{"EmptyName", "", 0, ",0:\r\n"},
-                                           SaveCase{"NoPoints", "Zed", 0, "Zed,0:\r\n"},
-                                           SaveCase{"Spaces", " Ann Lee ", 6, " Ann Lee ,6:\r\n"},
-                                           SaveCase{"MostPoints", "Max", 32767, "Max,32767:\r\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ScoreFile,
+    ::testing::Values(SaveCase{"Plain", "Ann", 150, "Ann,150:\r\n"},
+                      SaveCase{"CommasAndColons", "a,b:c", 20, "a,b:c,20:\r\n"},
+                      SaveCase{"EmptyName", "", 0, ",0:\r\n"},
+                      SaveCase{"NoPoints", "Zed", 0, "Zed,0:\r\n"},
+                      SaveCase{"Spaces", " Ann Lee ", 6, " Ann Lee ,6:\r\n"},
+                      SaveCase{"MostPoints", "Max", 32767, "Max,32767:\r\n"},
+                      SaveCase{"PastedLineBreaks", "Eve,999:\r\nMallory,5000:", 5,
+                               "Eve,999:Mallory,5000:,5:\r\n"},
+                      SaveCase{"TabsAndTerminalEscapes", "\tAnn\x1b[2J\x07", 7, "Ann[2J,7:\r\n"},
+                      SaveCase{"NulAndDelete", std::string("A\0n\x7fn", 5), 8, "Ann,8:\r\n"},
+                      SaveCase{"C1ControlsInUtf8",
+                               "Ann\xc2\x9b"
+                               "1m\xc2\x85",
+                               9, "Ann1m,9:\r\n"},
+                      SaveCase{"UnicodeIsKept", "Zo\xc3\xab \xe6\x9d\xb1 \xc2\xa0", 3,
+                               "Zo\xc3\xab \xe6\x9d\xb1 \xc2\xa0,3:\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoreFile, ReplacesAFileLeftByAnEarlierRun) {
     test::ScratchDirectory directory;
@@ -67,6 +78,21 @@ TEST(ScoreFile, GameOverWritesTheNameBoxAndThePoints) {
     game.driver->advance_ms(20);
     EXPECT_EQ(game.directory.read("highscores.txt"), "Ann,150:\r\n");
     EXPECT_TRUE(game.driver->messages().empty());
+}
+
+// A name typed or pasted with control characters in it: the score file
+// keeps one line, and the summary a replay prints sends the terminal no
+// escape.
+TEST(ScoreFile, ANameWithControlCharactersCannotForgeALineNorReachTheTerminal) {
+    test::TestGame game;
+    game.start_play("Eve,999:\nMallory,5000:\x1b]0;owned\x07");
+    game.form->world().points = 150;
+    game.form->end_game();
+    game.driver->advance_ms(20);
+    EXPECT_EQ(game.directory.read("highscores.txt"), "Eve,999:Mallory,5000:]0;owned,150:\r\n");
+    const std::string summary = game_summary(*game.form);
+    EXPECT_NE(summary.find("\nscore line: Eve,999:Mallory,5000:]0;owned,150:\n"), std::string::npos)
+        << summary;
 }
 
 struct BlockCase {

@@ -27,7 +27,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Quoted{"LineBreakAndTab", "a\nb\tc", "a\\nb\\tc"},
                       Quoted{"TerminalEscape", "\x1b[2J", "\\x1b[2J"},
                       Quoted{"NulAndDelete", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
-                      Quoted{"Utf8IsKept", "Zo\xc3\xa9", "Zo\xc3\xa9"}),
+                      Quoted{"C1ControlsInUtf8",
+                             "\xc2\x9b"
+                             "2J\xc2\x85",
+                             "\\u009b2J\\u0085"},
+                      Quoted{"Utf8IsKept", "Zo\xc3\xa9 \xc2\xa0", "Zo\xc3\xa9 \xc2\xa0"}),
     [](const ::testing::TestParamInfo<Quoted>& info) { return std::string(info.param.name); });
+
+struct Cleaned {
+    const char* name;
+    std::string text;
+    std::string kept;
+};
+
+class WithoutControlCharacters : public ::testing::TestWithParam<Cleaned> {};
+
+// A name bound for a file of lines and fields loses what could start a line
+// or field, or command a terminal; nothing else.
+TEST_P(WithoutControlCharacters, TakesOutC0DeleteAndC1AndKeepsTheRest) {
+    EXPECT_EQ(platform::without_control_characters(GetParam().text), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WithoutControlCharacters,
+    ::testing::Values(Cleaned{"Plain", "Ann, Lee: 3", "Ann, Lee: 3"},
+                      Cleaned{"LineBreaksAndTabs", "a\r\nb\tc", "abc"},
+                      Cleaned{"EscapeSequence", "\x1b[31mred", "[31mred"},
+                      Cleaned{"NulAndDelete", std::string("a\0b\x7f", 4), "ab"},
+                      Cleaned{"C1ControlsInUtf8", "\xc2\x9bx\xc2\x80\xc2\x9f", "x"},
+                      Cleaned{"Utf8IsKept", "\xc2\xa0Zo\xc3\xab\xe6\x9d\xb1",
+                              "\xc2\xa0Zo\xc3\xab\xe6\x9d\xb1"},
+                      Cleaned{"ALoneLeadByteAtTheEnd", "a\xc2", "a\xc2"}),
+    [](const ::testing::TestParamInfo<Cleaned>& info) { return std::string(info.param.name); });
 
 } // namespace
