@@ -26,7 +26,9 @@ int replay_headless(const std::string& path, std::ostream& out, std::ostream& er
     }
     game::Form1& form = session.form();
     journal::DemoPlayer& player = session.player();
-    form.show_message = [&out](const std::string& text) { out << "message: " << text << '\n'; };
+    form.show_message = [&out](const std::string& /*title*/, const std::string& text) {
+        out << "message: " << text << '\n';
+    };
     platform::FormHost host(form, nullptr, nullptr);
     player.attach(form, host.input());
     player.play_to_end();

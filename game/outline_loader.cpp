@@ -53,12 +53,14 @@ bool parse_record(std::string_view record, world::Outline_segment& segment) {
 std::optional<std::string> read_outline_file(platform::Form& form, const std::string& file_name) {
     const platform::TextFileRead file = form.read_text_file(file_name, kOutlineFileLimit);
     if (!file.opened) {
-        form.message_box("Could not read " + file_name + ": " + file.error +
-                         ". That outline is left empty.");
+        form.message_box(
+            "Could not read " + file_name + ": " + file.error + ". That outline is left empty.",
+            file_name);
         return std::nullopt;
     }
     if (file.length >= kOutlineFileLimit) {
-        form.message_box("This file is longer than 32Kb");
+        // The players' own words name no file: the box's title does.
+        form.message_box("This file is longer than 32Kb", file_name);
         return std::nullopt;
     }
     return file.text;

@@ -18,6 +18,7 @@ inline constexpr std::uintmax_t kOutlineFileLimit = 32767;
 // Reads an outline file whole from the current directory. A file of
 // kOutlineFileLimit bytes or more is refused with the message the players
 // know; a file that cannot be read is named in a message with the reason.
+// Either box has the file's name in its title.
 // Either way there is no text and start-up goes on.
 std::optional<std::string> read_outline_file(platform::Form& form, const std::string& file_name);
 

@@ -65,11 +65,13 @@ std::vector<world::Outline_segment> Form1::load_outline(const char* file_name) {
     const OutlineParse parse = parse_outline(*text);
     if (!parse.problem.empty()) {
         message_box(std::string(file_name) + ": " + parse.problem +
-                    "; the outline keeps the records before it.");
+                        "; the outline keeps the records before it.",
+                    file_name);
     } else if (parse.records.empty()) {
         // Without a single record the craft or every rock is invisible; with
         // no rocks to hit, a game could never end.
-        message_box(std::string(file_name) + " holds no outline. That outline is left empty.");
+        message_box(std::string(file_name) + " holds no outline. That outline is left empty.",
+                    file_name);
     }
     return parse.records;
 }

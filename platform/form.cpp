@@ -34,9 +34,9 @@ void Form::Refresh() {
     ++refresh_count_;
 }
 
-void Form::message_box(const std::string& text) {
+void Form::message_box(const std::string& text, const std::string& subject) {
     if (show_message) {
-        show_message(text);
+        show_message(subject.empty() ? Caption : Caption + " - " + subject, text);
     }
     // Written once the player has closed the box, as the game goes on then.
     if (recorder_ != nullptr) {

@@ -107,12 +107,16 @@ public:
     const std::vector<PlottedPoint>& points() const { return points_; }
     std::uint64_t refresh_count() const { return refresh_count_; }
 
-    // Shows a modal message box with an OK button, titled with the caption;
+    // Shows a modal message box with an OK button, titled with the caption
+    // and, for a message about one thing among several (a file), with
+    // `subject` after it, so that two boxes of the same text tell apart;
     // returns when it is closed.
-    void message_box(const std::string& text);
+    void message_box(const std::string& text, const std::string& subject = {});
     // Reads a whole text file, from the disk or, in a replay, from the demo.
     [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
-    // Set by a replay: where the game's file reads are answered from.
+    // Where the game's file reads are answered from, when not straight from
+    // the working directory: a replay's demo, or the working directory with
+    // the game's shipped files behind it.
     std::function<TextFileRead(const std::string& name, std::uintmax_t limit)> file_source;
 
     // Adds the game's own state to a checksum of the whole world; the form
@@ -124,7 +128,7 @@ public:
     bool unloaded() const { return unloaded_; }
 
     // Installed by the driver.
-    std::function<void(const std::string&)> show_message;
+    std::function<void(const std::string& title, const std::string& text)> show_message;
     std::function<void()> on_unload;
 
     // Events the game handles; the driver calls them through the scheduler's

@@ -10,7 +10,10 @@ HeadlessDriver::HeadlessDriver(platform::Form& form, platform::WakePolicy wake_p
       wake_policy_(wake_policy),
       clock_(form.scheduler()),
       host_(form, nullptr, &clock_) {
-    form_.show_message = [this](const std::string& text) { messages_.push_back(text); };
+    form_.show_message = [this](const std::string& title, const std::string& text) {
+        message_titles_.push_back(title);
+        messages_.push_back(text);
+    };
 }
 
 void HeadlessDriver::start(float client_width, float client_height) {

@@ -53,7 +53,9 @@ public:
     // Resizes the client area; the outer size follows with the fixed border.
     void resize(float client_width, float client_height);
 
+    // The message boxes shown so far: their texts, and their titles.
     const std::vector<std::string>& messages() const { return messages_; }
+    const std::vector<std::string>& message_titles() const { return message_titles_; }
 
 private:
     // The virtual clock as the form host reads it: an input sees every tick
@@ -76,6 +78,7 @@ private:
     VirtualClock clock_;
     platform::FormHost host_;
     std::vector<std::string> messages_;
+    std::vector<std::string> message_titles_;
 };
 
 // The key code a typed character sends: letters send their capital (a typed

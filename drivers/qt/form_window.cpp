@@ -42,7 +42,9 @@ FormWindow::FormWindow(platform::Form& form, Mode mode)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setPalette(white_on_black_palette());
     setFont(control_font());
-    form.show_message = [this](const std::string& text) { show_message(text); };
+    form.show_message = [this](const std::string& title, const std::string& text) {
+        show_message(title, text);
+    };
     form.on_unload = [this] { close(); };
 }
 
@@ -240,11 +242,11 @@ void FormWindow::showEvent(QShowEvent* /*event*/) {
     report_size();
 }
 
-void FormWindow::show_message(const std::string& text) {
+void FormWindow::show_message(const std::string& title, const std::string& text) {
     // The box waits inside a handler: show what the handler has done so far
     // behind it rather than the picture from before.
     sync();
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(form().Caption),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Ok, this);
     box.exec();
 }

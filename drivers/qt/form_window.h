@@ -83,7 +83,7 @@ private:
     void draw(platform::View* container, const std::vector<platform::PixelLine>& lines,
               const std::vector<platform::PixelDot>& dots) override;
     void show_caption(const std::string& caption) override;
-    void show_message(const std::string& text);
+    void show_message(const std::string& title, const std::string& text);
 
     Mode mode_;
     std::vector<QLine> lines_;

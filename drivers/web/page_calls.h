@@ -23,8 +23,9 @@ void voidrift_page_set_slider(int index, int min, int max, int value);
 void voidrift_page_focus(int index);
 void voidrift_page_draw(int index, const int* lines, int line_count, const int* dots,
                         int dot_count);
-// Returns once the player has closed the dialog.
-void voidrift_page_show_message(const char* text);
+// Returns once the player has closed the dialog. A message from outside the
+// game has an empty title, and the dialog shows none.
+void voidrift_page_show_message(const char* title, const char* text);
 // Returns 0, or 1 when the browser refuses its storage.
 int voidrift_page_open_storage();
 void voidrift_page_persist();

@@ -27,7 +27,9 @@ ControlKind* control_at(const platform::Form& form, int index) {
 
 PageWindow::PageWindow(platform::Form& form, Mode mode)
     : mode_(mode), host_(form, this, mode == Mode::Play ? &clock_ : nullptr) {
-    form.show_message = [this](const std::string& text) { show_message(text); };
+    form.show_message = [this](const std::string& title, const std::string& text) {
+        show_message(title, text);
+    };
     shown_window = this;
 }
 
@@ -96,11 +98,11 @@ void PageWindow::show_caption(const std::string& caption) {
     voidrift_page_set_title(caption.c_str());
 }
 
-void PageWindow::show_message(const std::string& text) {
+void PageWindow::show_message(const std::string& title, const std::string& text) {
     // The dialog waits inside a handler: show what the handler has done so
     // far behind it rather than the picture from before.
     sync();
-    voidrift_page_show_message(text.c_str());
+    voidrift_page_show_message(title.c_str(), text.c_str());
 }
 
 void PageWindow::wake() {

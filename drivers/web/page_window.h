@@ -63,7 +63,7 @@ private:
     void before_sync() override;
 
     NameBoxElement* name_box_at(int index) const;
-    void show_message(const std::string& text);
+    void show_message(const std::string& title, const std::string& text);
 
     Mode mode_;
     std::optional<std::pair<int, int>> shown_area_;

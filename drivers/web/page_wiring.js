@@ -138,12 +138,17 @@ mergeInto(LibraryManager.library, {
   },
 
   voidrift_page_show_message__deps: ['$VR', '$PageInput', '$Asyncify'],
-  // The game's message box: a modal dialog with OK. The handler that opened
-  // it waits (Asyncify) until it is closed, as the desktop's does.
-  voidrift_page_show_message: function(text) {
+  // The game's message box: a modal dialog with OK, its title as the
+  // desktop's box has it. The handler that opened it waits (Asyncify) until
+  // it is closed, as the desktop's does.
+  voidrift_page_show_message: function(title, text) {
+    title = UTF8ToString(title);
     text = UTF8ToString(text);
     return Asyncify.handleSleep(function(wakeUp) {
       var dialog = document.getElementById('vr-dialog');
+      var heading = document.getElementById('vr-dialog-title');
+      heading.textContent = title;
+      heading.hidden = title === '';
       document.getElementById('vr-dialog-text').textContent = text;
       VR.busy = true;
       dialog.addEventListener('close', function() {

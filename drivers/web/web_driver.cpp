@@ -50,7 +50,7 @@ void WebDriver::show_status(const std::string& text) {
 }
 
 void WebDriver::show_message(const std::string& text) {
-    voidrift_page_show_message(text.c_str());
+    voidrift_page_show_message("", text.c_str());
 }
 
 void WebDriver::end(const std::string& note) {

@@ -50,7 +50,7 @@ struct Harness {
     std::function<void()> while_box_open;
 
     explicit Harness(platform::WakePolicy policy) : driver(form, policy) {
-        form.show_message = [this](const std::string& text) {
+        form.show_message = [this](const std::string& /*title*/, const std::string& text) {
             form.seen.push_back("message " + text);
             if (while_box_open) {
                 std::exchange(while_box_open, nullptr)();

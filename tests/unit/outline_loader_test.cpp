@@ -163,6 +163,10 @@ TEST_P(OutlineFile, ProblemsAreNamedOnceAndStartUpGoesOn) {
                 << "\"" << part << "\" not in \"" << messages[0] << "\"";
         }
     }
+    // The box's title names the file, whether or not its text does.
+    for (const std::string& title : game.driver->message_titles()) {
+        EXPECT_EQ(title, std::string("Voidrift II - ") + file_case.file);
+    }
     // Whatever bytes the file holds, no control character reaches a message
     // for a terminal or a message box to act on.
     for (const std::string& message : messages) {
@@ -202,6 +206,18 @@ TEST_P(OutlineFile, ProblemsAreNamedOnceAndStartUpGoesOn) {
 const std::string kTooLong = "This file is longer than 32Kb";
 const std::string kNoOutline = "holds no outline";
 const std::string kBadSecondRecord = "0,200,140,150:1,2,x,4:9,9,9,9:";
+
+// The players' own text names no file, so with both files too long only the
+// titles tell the two boxes apart.
+TEST(OutlineLoader, TwoFilesTooLongGiveTwoBoxesTitledWithTheirNames) {
+    const LoadedGame game([](const test::ScratchDirectory& directory) {
+        directory.write("ship.txt", padded_outline(32767));
+        directory.write("asteroid.txt", padded_outline(40000));
+    });
+    EXPECT_EQ(game.driver->messages(), std::vector<std::string>(2, kTooLong));
+    EXPECT_EQ(game.driver->message_titles(),
+              (std::vector<std::string>{"Voidrift II - ship.txt", "Voidrift II - asteroid.txt"}));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     OutlineLoader, OutlineFile,
