@@ -12,9 +12,11 @@ namespace {
 
 // Where the handler writes; a handler may only make async-signal-safe calls.
 volatile std::sig_atomic_t signal_pipe = -1;
+volatile std::sig_atomic_t signal_arrived = 0;
 
 void note_signal(int number) {
     const int saved_errno = errno;
+    signal_arrived = 1;
     const auto byte = static_cast<unsigned char>(number);
     // A full pipe already holds a signal to act on.
     [[maybe_unused]] const ssize_t written = write(signal_pipe, &byte, 1);
@@ -28,6 +30,7 @@ EndingSignals::EndingSignals() {
         throw std::runtime_error("cannot make a pipe for the ending signals");
     }
     signal_pipe = pipe_[1];
+    signal_arrived = 0;
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { take_signal(); });
 
@@ -51,6 +54,10 @@ EndingSignals::~EndingSignals() {
     close(pipe_[1]);
 }
 
+bool EndingSignals::arrived() {
+    return signal_arrived != 0;
+}
+
 void EndingSignals::take_signal() {
     unsigned char byte = 0;
     while (read(pipe_[0], &byte, 1) == 1) {
@@ -59,6 +66,11 @@ void EndingSignals::take_signal() {
         }
     }
     QApplication::closeAllWindows();
+    // Closing the last window ends the event loop only when no other window
+    // is left: a handler still running after its message box closed (the
+    // form's Load, say) could open another and keep the program alive with
+    // no game. Every loop, nested ones included, ends once control returns.
+    QCoreApplication::exit(0);
 }
 
 } // namespace drivers::qt

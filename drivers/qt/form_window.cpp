@@ -9,6 +9,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "drivers/qt/ending_signals.h"
 #include "drivers/qt/timing_reports.h"
 #include "drivers/qt/window_style.h"
 
@@ -243,6 +244,9 @@ void FormWindow::showEvent(QShowEvent* /*event*/) {
 }
 
 void FormWindow::show_message(const std::string& title, const std::string& text) {
+    if (EndingSignals::arrived()) {
+        return;
+    }
     // The box waits inside a handler: show what the handler has done so far
     // behind it rather than the picture from before.
     sync();

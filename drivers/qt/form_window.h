@@ -83,6 +83,9 @@ private:
     void draw(platform::View* container, const std::vector<platform::PixelLine>& lines,
               const std::vector<platform::PixelDot>& dots) override;
     void show_caption(const std::string& caption) override;
+    // Shows the box and waits for it to close; once a signal has come to end
+    // the game, while a handler still runs, no box opens: it would hold the
+    // ending up.
     void show_message(const std::string& title, const std::string& text);
 
     Mode mode_;

@@ -28,8 +28,10 @@ class SignalTest(GameTestCase):
                 game.close()
 
     def test_a_signal_while_a_message_box_waits_ends_the_game_too(self):
-        # An empty outline file is named in a message box as the game loads.
-        game = self.start_game(files={"ship.txt": b""}, arguments=["--record", "game.demo"])
+        # An empty outline file is named in a message box as the game loads;
+        # the second one's box, still to come, never opens.
+        game = self.start_game(files={"ship.txt": b"", "asteroid.txt": b""},
+                               arguments=["--record", "game.demo"])
         wait_for(game.dialogs, lambda found: len(found) == 1, DIALOG_TIMEOUT_S,
                  "the message box")
         game.process.send_signal(signal.SIGTERM)
