@@ -28,8 +28,24 @@ std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+// Where the install put the shipped shapes, beside the program, so that an
+// unpacked tree works wherever it lands.
+std::string shipped_data_dir() {
+    return QCoreApplication::applicationDirPath().toStdString() + "/" VOIDRIFT_SHIPPED_DATA;
+}
+
+// A shape missing from the working directory is read from the shipped
+// copy, so that the installed game plays wherever a terminal starts it.
+void read_missing_files_from_shipped_ones(platform::Form& form) {
+    form.file_source = [shipped = shipped_data_dir()](const std::string& name,
+                                                      std::uintmax_t limit) {
+        return platform::read_text_file_or_fallback(name, limit, shipped);
+    };
+}
+
 int play(drivers::qt::QtDriver& driver) {
     game::Form1 form(wall_clock(), wall_clock);
+    read_missing_files_from_shipped_ones(form);
     return driver.run(form);
 }
 
@@ -43,6 +59,7 @@ int record(drivers::qt::QtDriver& driver, const std::string& path) {
         return kBadDemo;
     }
     game::Form1 form(seed, recorder.recording(wall_clock));
+    read_missing_files_from_shipped_ones(form);
     recorder.attach(form);
     const int status = driver.run(form);
     recorder.finish();
@@ -88,11 +105,8 @@ int main(int argc, char** argv) {
     drivers::qt::QtDriver driver(argc, argv);
     app::present_as_desktop_application();
     if (options.play_in_data_dir) {
-        // The shipped shapes lie where the install put them beside the
-        // program, so an unpacked tree works wherever it lands.
         const std::string problem = app::play_in_player_data_dir(
-            QCoreApplication::applicationDirPath().toStdString() + "/" VOIDRIFT_SHIPPED_DATA,
-            app::player_data_dir(app::process_environment));
+            shipped_data_dir(), app::player_data_dir(app::process_environment));
         if (!problem.empty()) {
             print(stderr, problem + '\n');
             QMessageBox::critical(nullptr, QStringLiteral("Voidrift II"),

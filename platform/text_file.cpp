@@ -35,14 +35,14 @@ private:
     int descriptor_;
 };
 
-} // namespace
-
-TextFileRead read_text_file(const std::string& name, std::uintmax_t limit) {
+// Sets `missing` when there is no file of that name at all.
+TextFileRead read_text_file(const std::string& name, std::uintmax_t limit, bool& missing) {
     TextFileRead result;
     // Without O_NONBLOCK, opening a named pipe would wait for a writer; it
     // makes no difference to reading a regular file.
     const Descriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
+        missing = errno == ENOENT;
         result.error = system_reason(errno);
         return result;
     }
@@ -81,6 +81,25 @@ TextFileRead read_text_file(const std::string& name, std::uintmax_t limit) {
     }
     result.text.resize(filled);
     return result;
+}
+
+} // namespace
+
+TextFileRead read_text_file(const std::string& name, std::uintmax_t limit) {
+    bool missing = false;
+    return read_text_file(name, limit, missing);
+}
+
+TextFileRead read_text_file_or_fallback(const std::string& name, std::uintmax_t limit,
+                                        const std::string& fallback_dir) {
+    bool missing = false;
+    TextFileRead file = read_text_file(name, limit, missing);
+    if (!missing || fallback_dir.empty()) {
+        return file;
+    }
+    bool missing_there_too = false;
+    TextFileRead fallback = read_text_file(fallback_dir + "/" + name, limit, missing_there_too);
+    return missing_there_too ? file : fallback;
 }
 
 TextStream::~TextStream() {

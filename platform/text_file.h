@@ -22,6 +22,14 @@ struct TextFileRead {
 // else (a directory, a pipe) is reported as not opened.
 [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
 
+// As read_text_file, but a file the working directory does not have at all
+// is read from `fallback_dir` instead, where there is one of that name: an
+// installed game started from any folder still finds the shapes it ships.
+// A file that is there but cannot be read is reported as it is; so is the
+// missing one, when the fallback has none either.
+[[nodiscard]] TextFileRead read_text_file_or_fallback(const std::string& name, std::uintmax_t limit,
+                                                      const std::string& fallback_dir);
+
 // A text file created (or replaced) for writing. Each write goes straight
 // to the system, so it is on disk at once although the file stays open.
 class TextStream {

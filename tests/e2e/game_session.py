@@ -254,6 +254,15 @@ class GameTestCase(unittest.TestCase):
         self.addCleanup(session.close)
         return session
 
+    def installed_tree(self):
+        """The program in a tree laid out as an install lays it out, so that
+        it finds the shapes shipped beside it; returns the program's path."""
+        tree = tempfile.mkdtemp(prefix="voidrift-tree-")
+        self.addCleanup(shutil.rmtree, tree, ignore_errors=True)
+        os.makedirs(os.path.join(tree, "bin"))
+        shutil.copytree(os.environ["VOIDRIFT_DATA_DIR"], os.path.join(tree, "share", "voidrift"))
+        return shutil.copy(os.environ["VOIDRIFT_BINARY"], os.path.join(tree, "bin"))
+
     @staticmethod
     def wait(seconds):
         """Lets the game run for a while when the test needs time to pass in

@@ -89,15 +89,6 @@ class CommandLineTest(GameTestCase):
         self.assertEqual(game.exit_status(), 1, game.output())
         self.assertIn(f"{data_home}/voidrift: Not a directory", game.output())
 
-    def installed_tree(self):
-        """The program in a tree laid out as an install lays it out, so that
-        it finds the shipped shapes to copy into the data directory."""
-        tree = tempfile.mkdtemp(prefix="voidrift-tree-")
-        self.addCleanup(shutil.rmtree, tree, ignore_errors=True)
-        os.makedirs(os.path.join(tree, "bin"))
-        shutil.copytree(os.environ["VOIDRIFT_DATA_DIR"], os.path.join(tree, "share", "voidrift"))
-        return shutil.copy(os.environ["VOIDRIFT_BINARY"], os.path.join(tree, "bin"))
-
     def test_a_demo_named_from_the_working_directory_is_written_there(self):
         home, data_home = self.data_home()
         game = GameSession(self.installed_tree(), None,

@@ -1,13 +1,14 @@
 """Outline files the game cannot use: one of 32767 bytes or more, or one
 that holds no outline at all, is named in a message box, and the game
-starts all the same without that shape."""
+starts all the same without that shape. One missing from the working
+directory of an installed game is read from the shapes it ships."""
 
 import os
 import unittest
 
 import layout
 import picture
-from game_session import CAPTION, GameTestCase, frame_rate
+from game_session import CAPTION, GameSession, GameTestCase, frame_rate
 from polling import wait_for
 
 DIALOG_TIMEOUT_S = 10
@@ -57,6 +58,37 @@ class OutlineFileTest(GameTestCase):
                 # (the start banner may still hide a few).
                 rocks = picture.play_area_strokes(shot, [CRAFT_BOX, layout.BANNER])
                 self.assertEqual(rocks > 0, rocks_drawn, "rocks drawn")
+                game.close()
+
+    def test_an_installed_game_reads_the_shapes_a_folder_lacks_from_the_shipped_ones(self):
+        # Started from a terminal in a folder of the player's: a shape that
+        # is not there comes from the install, with no message; one that is
+        # there is the player's, and still gets its message when it is bad.
+        cases = [
+            # (files in the folder, message boxes expected, craft drawn)
+            ({}, 0, True),
+            ({"ship.txt": b""}, 1, False),
+        ]
+        for files, message_boxes, craft_drawn in cases:
+            with self.subTest(files=sorted(files)):
+                game = GameSession(self.installed_tree(), None, files)
+                self.addCleanup(game.close)
+                for _ in range(message_boxes):
+                    self.close_message_box(game)
+                game.wait_for_caption(lambda caption: frame_rate(caption) == 0,
+                                      "start-up to finish", DIALOG_TIMEOUT_S)
+                self.assertEqual(game.dialogs(), [], "a message box too many")
+
+                game.confirm_name("Ada")
+                shot = game.wait_for_picture(
+                    lambda shot: not craft_drawn or shot.white_count(CRAFT_BOX) > 0,
+                    "the craft to be drawn")
+                self.assertEqual(shot.white_count(CRAFT_BOX) > 0, craft_drawn, "craft drawn")
+                rocks = picture.play_area_strokes(shot, [CRAFT_BOX, layout.BANNER])
+                self.assertGreater(rocks, 0, "rocks drawn")
+                self.assertEqual(
+                    sorted(name for name in os.listdir(game.workdir) if name.endswith(".txt")),
+                    sorted(files), "shapes copied into the player's folder")
                 game.close()
 
     def close_message_box(self, game):
