@@ -306,14 +306,16 @@ web_build() {
 
 web_tests() {
   # The golden demos replay under WebAssembly exactly as natively: status 0
-  # and the very summary recorded beside each. Each node is one process: the
-  # demos replay beside the unit tests.
+  # and the very summary and cue list (the sounds' checksums among them)
+  # recorded beside each. Each node is one process: the demos replay beside
+  # the unit tests.
   local golden_log="$logs/web-golden.log" golden_status=0
   (
     if [ -d tests/golden ]; then
       for demo in tests/golden/*.demo; do
         expected="${demo%.demo}.summary"
-        if ! node build/web/app/voidrift-replay.js "$demo" | diff -u "$expected" -; then
+        if ! node build/web/app/voidrift-replay.js "$demo" | diff -u "$expected" - ||
+          ! node build/web/app/voidrift-replay.js --cues "$demo" | diff -u "${demo%.demo}.cues" -; then
           echo "The golden demo $demo replays differently under WebAssembly." >&2
           exit 1
         fi

@@ -3,6 +3,9 @@
 #include "app/demo_report.h"
 #include "app/replay_session.h"
 #include "platform/form_host.h"
+#include "sound/cue_listener.h"
+#include "sound/cue_log.h"
+#include "sound/sound_bank.h"
 
 namespace {
 
@@ -18,7 +21,8 @@ int exit_status(const journal::DemoPlayer& player) {
 
 } // namespace
 
-int replay_headless(const std::string& path, std::ostream& out, std::ostream& errors) {
+int replay_headless(const std::string& path, std::ostream& out, std::ostream& errors,
+                    ReplayReport report) {
     ReplaySession session(path);
     if (!session.error().empty()) {
         errors << session.error() << '\n';
@@ -29,10 +33,21 @@ int replay_headless(const std::string& path, std::ostream& out, std::ostream& er
     form.show_message = [&out](const std::string& /*title*/, const std::string& text) {
         out << "message: " << text << '\n';
     };
+    const sound::SoundBank bank;
+    sound::CueLog cue_log(form.Update_craft_timer(),
+                          [&out](const std::string& line) { out << line << '\n'; });
+    sound::CueListener listener(form);
+    if (report == ReplayReport::cues) {
+        out << sound::describe_sounds(bank);
+        sound::play_cues(form, listener, cue_log);
+    }
     platform::FormHost host(form, nullptr, nullptr);
     player.attach(form, host.input());
     player.play_to_end();
-    out << game_summary(form) << replay_verdict(player);
+    if (report == ReplayReport::summary) {
+        out << game_summary(form);
+    }
+    out << replay_verdict(player);
     if (!player.problem().empty()) {
         errors << player.problem() << '\n';
     }

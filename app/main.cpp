@@ -14,6 +14,7 @@
 #include "drivers/qt/qt_driver.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
+#include "sound/game_audio.h"
 
 namespace {
 
@@ -43,9 +44,15 @@ void read_missing_files_from_shipped_ones(platform::Form& form) {
     };
 }
 
+// Sound is off, and says why in one line.
+void report_sound(const std::string& line) {
+    print(stderr, line + '\n');
+}
+
 int play(drivers::qt::QtDriver& driver) {
     game::Form1 form(wall_clock(), wall_clock);
     read_missing_files_from_shipped_ones(form);
+    const sound::GameAudio audio(form, report_sound);
     return driver.run(form);
 }
 
@@ -61,6 +68,7 @@ int record(drivers::qt::QtDriver& driver, const std::string& path) {
     game::Form1 form(seed, recorder.recording(wall_clock));
     read_missing_files_from_shipped_ones(form);
     recorder.attach(form);
+    const sound::GameAudio audio(form, report_sound);
     const int status = driver.run(form);
     recorder.finish();
     print(stdout, game_summary(form));
@@ -79,6 +87,7 @@ int replay(drivers::qt::QtDriver& driver, const std::string& path) {
     }
     game::Form1& form = session.form();
     journal::DemoPlayer& player = session.player();
+    const sound::GameAudio audio(form, report_sound);
     return driver.play(form, player, [&] {
         print(stdout, game_summary(form) + replay_verdict(player) + "playback finished\n");
         std::fflush(stdout);

@@ -10,8 +10,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: voidrift-replay DEMO\n"
-    "Replays a demo recorded with voidrift --record DEMO, with no window.\n";
+    "usage: voidrift-replay [--cues] DEMO\n"
+    "Replays a demo recorded with voidrift --record DEMO, with no window.\n"
+    "With --cues it prints what the game would sound like instead of its summary:\n"
+    "its sounds, then the cues it plays, frame by frame.\n";
 
 } // namespace
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::cout << "voidrift-replay " VOIDRIFT_VERSION "\n";
         return 0;
+    }
+    if (argc == 3 && std::string_view(argv[1]) == "--cues") {
+        return replay_headless(argv[2], std::cout, std::cerr, ReplayReport::cues);
     }
     if (argc != 2) {
         std::cerr << kUsage;

@@ -15,6 +15,7 @@
 #include "drivers/web/working_directory.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
+#include "sound/game_audio.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ void print(const std::string& text) {
     std::fflush(stdout);
 }
 
+// Sound is off, and says why in one line on the browser's console.
+void report_sound(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stderr);
+}
+
 WebDriver& driver() {
     static WebDriver page_driver;
     return page_driver;
@@ -44,6 +50,7 @@ WebDriver& driver() {
 
 void play() {
     static game::Form1 form(wall_clock(), wall_clock);
+    static const sound::GameAudio audio(form, report_sound);
     driver().run(form, [] { WebDriver::end("The game has ended."); });
 }
 
@@ -62,6 +69,7 @@ void record(const std::string& name) {
     }
     static game::Form1 form(seed, recorder.recording(wall_clock));
     recorder.attach(form);
+    static const sound::GameAudio audio(form, report_sound);
     driver().run(form, [] {
         recorder.finish();
         print(game_summary(form));
@@ -77,6 +85,7 @@ void replay(const std::string& name) {
         WebDriver::end("The demo could not be replayed.");
         return;
     }
+    static const sound::GameAudio audio(session.form(), report_sound);
     driver().play(session.form(), session.player(), [] {
         const std::string verdict = replay_verdict(session.player());
         print(game_summary(session.form()) + verdict + "playback finished\n");

@@ -1,7 +1,7 @@
 # Debian packages the game needs to build and run.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev libxcb-xkb-dev
-                libfontconfig-dev fonts-dejavu-core librsvg2-bin)
+                libfontconfig-dev fonts-dejavu-core librsvg2-bin libopenal-dev)
 # And those that building its Debian package needs on top.
 PACKAGE_PACKAGES=(dpkg-dev file)
 # And those its tests, benchmarks and fuzzing need on top: the desktop and

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Records every golden demo under tests/golden again, and the summary beside
-# each: the scripted courses on the headless driver (the same build records
+# Records every golden demo under tests/golden again, and the summary and
+# the cue list beside each: the scripted courses on the headless driver (the same build records
 # the same bytes), and one game played in the real window under Xvfb (never
 # twice the same). Run it after a change that alters the gameplay or the
 # demo format on purpose, and say so in the commit that holds the new demos.
@@ -17,7 +17,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOIDRIFT_BEN
 cmake --build "$build" -j "$(nproc)" --target golden_recorder voidrift-replay voidrift
 
 # Demos left from courses that are gone would keep being replayed.
-rm -f "$golden"/*.demo "$golden"/*.summary
+rm -f "$golden"/*.demo "$golden"/*.summary "$golden"/*.cues
 
 "$build/tests/golden_recorder" --list | while IFS=$'\t' read -r course _; do
   "$build/tests/golden_recorder" "$course" "$golden/$course.demo"
@@ -36,6 +36,9 @@ for demo in "$golden"/*.demo; do
     echo "$name.demo does not replay exactly (status $status)" >&2
     exit 1
   fi
-  echo "$name.demo: $(wc -c <"$demo") bytes"
+  # What the game sounds like: its sounds' checksums, and its cues frame by
+  # frame, pinned as the summary is.
+  (cd "$golden" && "$build/app/voidrift-replay" --cues "$name.demo") >"$golden/$name.cues"
+  echo "$name.demo: $(wc -c <"$demo") bytes, $(grep -c '^frame ' "$golden/$name.cues") cues"
   cat "$golden/$name.summary"
 done

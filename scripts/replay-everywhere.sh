@@ -4,8 +4,9 @@
 # under qemu-user), and natively at -O0, -O2 and at -O3 for x86-64-v3 CPUs,
 # with g++ and with clang. Each build replays every demo of DEMO_DIR
 # (default tests/golden) and must end with status 0 and print exactly the
-# recorded summary <name>.summary beside <name>.demo. Prints a table of
-# build x demo -> status; exits 1 if any replay differs.
+# recorded summary <name>.summary beside <name>.demo, and with --cues the
+# recorded cue list <name>.cues, which pins the sounds' samples too. Prints
+# a table of build x demo -> status; exits 1 if any replay differs.
 #
 # Usage: scripts/replay-everywhere.sh [--build-only | --no-build] [DEMO_DIR]
 # VOIDRIFT_REPLAY_BUILDS="arm64 i386 ..." picks some of the builds.
@@ -122,12 +123,16 @@ replay_all() {
     status=0
     # shellcheck disable=SC2086 # the runner is a command with its options
     $runner "$dir/app/voidrift-replay" "$demo" >"$output" 2>"$output.errors" || status=$?
+    # shellcheck disable=SC2086
+    $runner "$dir/app/voidrift-replay" --cues "$demo" >"$output.cues" 2>>"$output.errors" || true
     if [ "$status" -ne 0 ]; then
       outcome="status $status"
     elif ! [ -f "$summary" ]; then
       outcome="no summary"
     elif ! cmp -s "$output" "$summary"; then
       outcome="summary differs"
+    elif ! cmp -s "$output.cues" "$demo_dir/$name.cues"; then
+      outcome="cues differ"
     else
       outcome="0"
     fi

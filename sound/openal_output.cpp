@@ -1,0 +1,209 @@
+#include "sound/openal_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+namespace sound {
+namespace {
+
+// ALC_CONNECTED, of the ALC_EXT_disconnect extension, which not every
+// OpenAL's headers name.
+constexpr ALCenum kConnected = 0x313;
+// ALC_ALL_DEVICES_SPECIFIER, of ALC_ENUMERATE_ALL_EXT: the opened device's
+// own name, where ALC_DEVICE_SPECIFIER may give the library's.
+constexpr ALCenum kAllDevicesSpecifier = 0x1013;
+
+// Keeps standard error shut while it lives. Looking for a device, OpenAL
+// and the sound system under it report every one they try and fail to
+// open, a dozen lines on a machine with no sound card; the game says in one
+// line what matters.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nothing >= 0) {
+            saved_ = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+            if (saved_ >= 0) {
+                ::dup2(nothing, 2);
+            }
+            ::close(nothing);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+template <typename Function>
+Function device_function(ALCdevice* device, const char* name) {
+    return reinterpret_cast<Function>(alcGetProcAddress(device, name));
+}
+
+} // namespace
+
+OpenAlOutput::OpenAlOutput(const SoundBank& bank, std::function<void(const std::string&)> report)
+    : report_(std::move(report)) {
+    {
+        const QuietStandardError quiet;
+        device_ = alcOpenDevice(nullptr);
+        if (device_ != nullptr) {
+            context_ = alcCreateContext(device_, nullptr);
+        }
+    }
+    if (device_ == nullptr) {
+        go_silent("no sound device could be opened");
+        return;
+    }
+    if (context_ == nullptr || alcMakeContextCurrent(context_) == ALC_FALSE) {
+        go_silent("the sound device refused to play");
+        return;
+    }
+    alGenBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+    for (const Cue cue : kEveryCue) {
+        const std::vector<std::int16_t>& samples = bank.samples(cue);
+        alBufferData(buffers_[static_cast<std::size_t>(cue)], AL_FORMAT_MONO16, samples.data(),
+                     static_cast<ALsizei>(samples.size() * sizeof samples[0]), kSampleRate);
+    }
+    alGenSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+    alGenSources(1, &hum_voice_);
+    alSourcei(hum_voice_, AL_BUFFER,
+              static_cast<ALint>(buffers_[static_cast<std::size_t>(Cue::thrust)]));
+    alSourcei(hum_voice_, AL_LOOPING, AL_TRUE);
+    if (alGetError() != AL_NO_ERROR) {
+        go_silent("the sound device refused the game's sounds");
+        return;
+    }
+    reports_disconnection_ = alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
+    // OpenAL Soft's wave file writer keeps time by the samples it writes:
+    // paused, it would cut the silences out of the recording (and, resumed,
+    // it writes over its own header), so it is never paused.
+    const char* device_name = alcGetString(device_, kAllDevicesSpecifier);
+    const bool writes_a_file =
+        device_name != nullptr && std::string_view(device_name) == "Wave File Writer";
+    if (!writes_a_file && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        pause_device_ = device_function<void (*)(ALCdevice*)>(device_, "alcDevicePauseSOFT");
+        resume_device_ = device_function<void (*)(ALCdevice*)>(device_, "alcDeviceResumeSOFT");
+    }
+    pause_when_quiet();
+}
+
+OpenAlOutput::~OpenAlOutput() {
+    if (context_ != nullptr) {
+        alDeleteSources(1, &hum_voice_);
+        alDeleteSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+        alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+    }
+    if (device_ != nullptr) {
+        alcCloseDevice(device_);
+    }
+}
+
+void OpenAlOutput::go_silent(const std::string& why) {
+    if (context_ != nullptr) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        context_ = nullptr;
+    }
+    if (device_ != nullptr) {
+        alcCloseDevice(device_);
+        device_ = nullptr;
+    }
+    if (report_) {
+        report_("Sound is off: " + why + "; the game plays on silently.");
+    }
+}
+
+bool OpenAlOutput::device_connected() {
+    if (silent()) {
+        return false;
+    }
+    if (reports_disconnection_) {
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(device_, kConnected, 1, &connected);
+        if (connected == ALC_FALSE) {
+            go_silent("the sound device was lost");
+            return false;
+        }
+    }
+    return true;
+}
+
+void OpenAlOutput::resume() {
+    if (paused_) {
+        resume_device_(device_);
+        paused_ = false;
+    }
+}
+
+void OpenAlOutput::pause_when_quiet() {
+    if (paused_ || pause_device_ == nullptr || resume_device_ == nullptr || humming_) {
+        return;
+    }
+    for (const ALuint voice : voices_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) {
+            return;
+        }
+    }
+    pause_device_(device_);
+    paused_ = true;
+}
+
+void OpenAlOutput::play(Cue cue) {
+    if (!device_connected()) {
+        return;
+    }
+    resume();
+    // A free voice, the one started longest ago first; with none free, the
+    // one started longest ago.
+    std::size_t chosen = next_voice_;
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        const std::size_t candidate = (next_voice_ + i) % voices_.size();
+        ALint state = AL_STOPPED;
+        alGetSourcei(voices_[candidate], AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {
+            chosen = candidate;
+            break;
+        }
+    }
+    next_voice_ = (chosen + 1) % voices_.size();
+    const ALuint voice = voices_[chosen];
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(cue)]));
+    alSourcePlay(voice);
+}
+
+void OpenAlOutput::hum(bool on) {
+    if (!device_connected()) {
+        return;
+    }
+    if (on != humming_) {
+        humming_ = on;
+        if (on) {
+            resume();
+            alSourcePlay(hum_voice_);
+        } else {
+            alSourceStop(hum_voice_);
+        }
+    }
+    pause_when_quiet();
+}
+
+} // namespace sound

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "sound/sound_bank.h"
+#include "sound/sound_output.h"
+
+namespace sound {
+
+// The cues played through OpenAL: OpenAL Soft on the desktop, which reaches
+// PipeWire, PulseAudio or ALSA by itself, and Emscripten's OpenAL, over Web
+// Audio, in the page. With no device, or one lost mid-game, the game plays
+// on silently, after one line through `report`. While nothing sounds, the
+// device is paused, so that silence costs nothing.
+class OpenAlOutput : public SoundOutput {
+public:
+    OpenAlOutput(const SoundBank& bank, std::function<void(const std::string&)> report);
+    ~OpenAlOutput() override;
+    OpenAlOutput(const OpenAlOutput&) = delete;
+    OpenAlOutput& operator=(const OpenAlOutput&) = delete;
+
+    void play(Cue cue) override;
+    void hum(bool on) override;
+
+    // Whether nothing can be heard: no device, or it was lost.
+    bool silent() const { return context_ == nullptr; }
+
+private:
+    // Cues that may sound at once; with every voice busy, a further one
+    // takes the one that has sounded longest.
+    static constexpr std::size_t kVoices = 8;
+
+    // False, once it has gone silent, when the device is gone.
+    bool device_connected();
+    void go_silent(const std::string& why);
+    void pause_when_quiet();
+    void resume();
+
+    std::function<void(const std::string&)> report_;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    std::array<ALuint, kEveryCue.size()> buffers_{};
+    std::array<ALuint, kVoices> voices_{};
+    std::size_t next_voice_ = 0;
+    ALuint hum_voice_ = 0;
+    bool humming_ = false;
+    // The device's pause and resume, where it has them.
+    void (*pause_device_)(ALCdevice*) = nullptr;
+    void (*resume_device_)(ALCdevice*) = nullptr;
+    bool paused_ = false;
+    bool reports_disconnection_ = false;
+};
+
+} // namespace sound

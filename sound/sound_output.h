@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sound/cue.h"
+
+namespace sound {
+
+// Where the cues the game makes are heard: a sound device, or a list kept
+// by a test.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    // Starts a cue's sound, over whatever else plays.
+    virtual void play(Cue cue) = 0;
+    // Whether the engine's hum loops: told after every frame, so an output
+    // acts only on a change.
+    virtual void hum(bool on) = 0;
+};
+
+} // namespace sound
