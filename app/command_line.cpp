@@ -25,6 +25,12 @@ LaunchOptions read_command_line(int& argc, char** argv) {
                        "shipped shapes; the desktop menu's entry starts the game this way."));
     parser.addOption(play_in_data_dir);
 
+    const QCommandLineOption mute(
+        QStringLiteral("mute"),
+        QStringLiteral("Start with the sound muted; M mutes and unmutes it during play, "
+                       "and the choice is kept for the next start."));
+    parser.addOption(mute);
+
     const QCommandLineOption record(
         QStringLiteral("record"),
         QStringLiteral("Play as usual and record the game into the demo file <demo>."),
@@ -67,6 +73,7 @@ LaunchOptions read_command_line(int& argc, char** argv) {
 
     LaunchOptions options;
     options.play_in_data_dir = parser.isSet(play_in_data_dir);
+    options.mute = parser.isSet(mute);
     // Taken from where the program starts, before it may move to the
     // player's data directory.
     const auto absolute = [&parser](const QCommandLineOption& option) {

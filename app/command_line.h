@@ -12,6 +12,8 @@ struct LaunchOptions {
     std::string record;
     // Play this demo back in the window instead of playing; empty for none.
     std::string replay;
+    // Start with the sound muted, whatever was chosen last time.
+    bool mute = false;
 };
 
 // Reads the command line. --help and --version print and end the program

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/command_line.h"
@@ -49,16 +50,23 @@ void report_sound(const std::string& line) {
     print(stderr, line + '\n');
 }
 
-int play(drivers::qt::QtDriver& driver) {
+// The game's sound, with the player's choice to mute it kept among their
+// settings.
+struct SoundSettings {
+    bool start_muted = false;
+    std::string mute_file;
+};
+
+int play(drivers::qt::QtDriver& driver, const SoundSettings& settings) {
     game::Form1 form(wall_clock(), wall_clock);
     read_missing_files_from_shipped_ones(form);
-    const sound::GameAudio audio(form, report_sound);
+    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted);
     return driver.run(form);
 }
 
 // Plays as usual and writes the demo as the game goes; the game's summary
 // goes to the standard output when it ends, for comparison with a replay.
-int record(drivers::qt::QtDriver& driver, const std::string& path) {
+int record(drivers::qt::QtDriver& driver, const std::string& path, const SoundSettings& settings) {
     const std::uint64_t seed = wall_clock();
     journal::DemoRecorder recorder(path, seed);
     if (!recorder.problem().empty()) {
@@ -68,7 +76,7 @@ int record(drivers::qt::QtDriver& driver, const std::string& path) {
     game::Form1 form(seed, recorder.recording(wall_clock));
     read_missing_files_from_shipped_ones(form);
     recorder.attach(form);
-    const sound::GameAudio audio(form, report_sound);
+    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted);
     const int status = driver.run(form);
     recorder.finish();
     print(stdout, game_summary(form));
@@ -79,7 +87,7 @@ int record(drivers::qt::QtDriver& driver, const std::string& path) {
     return status;
 }
 
-int replay(drivers::qt::QtDriver& driver, const std::string& path) {
+int replay(drivers::qt::QtDriver& driver, const std::string& path, const SoundSettings& settings) {
     ReplaySession session(path);
     if (!session.error().empty()) {
         print(stderr, session.error() + '\n');
@@ -87,7 +95,7 @@ int replay(drivers::qt::QtDriver& driver, const std::string& path) {
     }
     game::Form1& form = session.form();
     journal::DemoPlayer& player = session.player();
-    const sound::GameAudio audio(form, report_sound);
+    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted);
     return driver.play(form, player, [&] {
         print(stdout, game_summary(form) + replay_verdict(player) + "playback finished\n");
         std::fflush(stdout);
@@ -123,11 +131,15 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const std::filesystem::path config_dir = app::player_config_dir(app::process_environment);
+    const SoundSettings sound_settings{
+        .start_muted = options.mute,
+        .mute_file = config_dir.empty() ? "" : (config_dir / "sound").string()};
     if (!options.record.empty()) {
-        return exit_status(driver, record(driver, options.record));
+        return exit_status(driver, record(driver, options.record, sound_settings));
     }
     if (!options.replay.empty()) {
-        return exit_status(driver, replay(driver, options.replay));
+        return exit_status(driver, replay(driver, options.replay, sound_settings));
     }
-    return exit_status(driver, play(driver));
+    return exit_status(driver, play(driver, sound_settings));
 }

@@ -39,10 +39,16 @@ std::string home_from_password_database() {
     return found != nullptr && found->pw_dir != nullptr ? found->pw_dir : "";
 }
 
-fs::path player_data_dir(const Environment& environment) {
-    const fs::path data_home = variable(environment, "XDG_DATA_HOME");
-    if (data_home.is_absolute()) {
-        return data_home / "voidrift";
+namespace {
+
+// The game's folder under an XDG base directory: the one `variable_name`
+// names when that is an absolute path, else `under_home` in the home
+// directory; empty when there is no home directory.
+fs::path game_dir_under(const Environment& environment, const char* variable_name,
+                        const fs::path& under_home) {
+    const fs::path base = variable(environment, variable_name);
+    if (base.is_absolute()) {
+        return base / "voidrift";
     }
     std::string home = variable(environment, "HOME");
     if (home.empty()) {
@@ -51,7 +57,17 @@ fs::path player_data_dir(const Environment& environment) {
     if (home.empty()) {
         return {};
     }
-    return fs::path(home) / ".local" / "share" / "voidrift";
+    return fs::path(home) / under_home / "voidrift";
+}
+
+} // namespace
+
+fs::path player_data_dir(const Environment& environment) {
+    return game_dir_under(environment, "XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+fs::path player_config_dir(const Environment& environment) {
+    return game_dir_under(environment, "XDG_CONFIG_HOME", ".config");
 }
 
 std::string play_in_player_data_dir(const fs::path& shipped_data_dir, const fs::path& data_dir) {

@@ -25,6 +25,10 @@ std::string home_from_password_database();
 // no home directory can be found.
 std::filesystem::path player_data_dir(const Environment& environment);
 
+// Where the player's own settings lie, by the same rules: under
+// $XDG_CONFIG_HOME, else under ~/.config.
+std::filesystem::path player_config_dir(const Environment& environment);
+
 // Makes `data_dir` the working directory, so that the game finds its shapes
 // and keeps its scores there wherever it was started from. The directory is
 // created on the first start, and every shipped outline file missing there

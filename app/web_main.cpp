@@ -26,6 +26,8 @@ constexpr const char* kShippedShapes = "/shipped";
 // Where the page keeps the demos a player picks to replay.
 constexpr const char* kPickedDemos = "demos/";
 constexpr const char* kDefaultRecording = "recorded.demo";
+// Where the page keeps the player's choice to mute the game.
+constexpr const char* kSoundChoice = "sound";
 
 std::uint64_t wall_clock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -43,6 +45,13 @@ void report_sound(const std::string& line) {
     std::fputs((line + "\n").c_str(), stderr);
 }
 
+// The page's speaker button switches the sound as M does, and shows it.
+void offer_sound_switch(sound::GameAudio& audio) {
+    audio.on_mute_change = WebDriver::show_sound;
+    WebDriver::offer_sound_switch([&audio] { audio.toggle_mute(); });
+    WebDriver::show_sound(audio.muted());
+}
+
 WebDriver& driver() {
     static WebDriver page_driver;
     return page_driver;
@@ -50,7 +59,8 @@ WebDriver& driver() {
 
 void play() {
     static game::Form1 form(wall_clock(), wall_clock);
-    static const sound::GameAudio audio(form, report_sound);
+    static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
+    offer_sound_switch(audio);
     driver().run(form, [] { WebDriver::end("The game has ended."); });
 }
 
@@ -69,7 +79,8 @@ void record(const std::string& name) {
     }
     static game::Form1 form(seed, recorder.recording(wall_clock));
     recorder.attach(form);
-    static const sound::GameAudio audio(form, report_sound);
+    static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
+    offer_sound_switch(audio);
     driver().run(form, [] {
         recorder.finish();
         print(game_summary(form));
@@ -85,7 +96,8 @@ void replay(const std::string& name) {
         WebDriver::end("The demo could not be replayed.");
         return;
     }
-    static const sound::GameAudio audio(session.form(), report_sound);
+    static sound::GameAudio audio(session.form(), report_sound, kSoundChoice, false);
+    offer_sound_switch(audio);
     driver().play(session.form(), session.player(), [] {
         const std::string verdict = replay_verdict(session.player());
         print(game_summary(session.form()) + verdict + "playback finished\n");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ inline constexpr int kLeft = 37;
 inline constexpr int kUp = 38;
 inline constexpr int kRight = 39;
 inline constexpr int kDown = 40;
+inline constexpr int kM = 77;
 inline constexpr int kP = 80;
 // Every letter and digit is its upper-case ASCII code, in order from these.
 inline constexpr int kA = 'A';
@@ -126,6 +128,10 @@ public:
     // Closes the window and ends the program.
     void unload();
     bool unloaded() const { return unloaded_; }
+
+    // Keys the program takes for itself, before the form's handlers (the
+    // sound's mute): see FormInput::key_down.
+    std::map<int, std::function<void()>> program_keys;
 
     // Installed by the driver.
     std::function<void(const std::string& title, const std::string& text)> show_message;

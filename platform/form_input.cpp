@@ -39,10 +39,26 @@ void FormInput::resize() {
 }
 
 void FormInput::key_down(int key_code, int shift) {
+    const auto program_key = form_.program_keys.find(key_code);
+    const bool typing = form_.focused != nullptr && form_.focused->shown();
+    if (program_key != form_.program_keys.end() && !typing) {
+        if (std::find(program_keys_down_.begin(), program_keys_down_.end(), key_code) ==
+            program_keys_down_.end()) {
+            program_keys_down_.push_back(key_code);
+            program_key->second();
+        }
+        return;
+    }
     deliver_entry(Entry{.kind = Kind::KeyDown, .numbers = {key_code, shift}}, false);
 }
 
 void FormInput::key_up(int key_code, int shift) {
+    const auto program_key_down =
+        std::find(program_keys_down_.begin(), program_keys_down_.end(), key_code);
+    if (program_key_down != program_keys_down_.end()) {
+        program_keys_down_.erase(program_key_down);
+        return;
+    }
     if (form_.scheduler().dispatching()) {
         key_ups_after_handler_.push_back(KeyUp{key_code, shift});
         return;
@@ -51,6 +67,7 @@ void FormInput::key_up(int key_code, int shift) {
 }
 
 void FormInput::release_held_keys() {
+    program_keys_down_.clear();
     if (form_.scheduler().dispatching()) {
         release_after_handler_ = true;
         return;

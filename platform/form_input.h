@@ -28,6 +28,10 @@ public:
     void load();
     // The form's Resize event, after the driver has set the new sizes.
     void resize();
+    // A key of the form's program_keys runs its action instead, while no
+    // text box is in use (shown, with the focus): neither it nor its key-up
+    // then reaches the form or a demo, and held down it acts once. With a
+    // text box in use it types, and reaches the form, as any other key.
     void key_down(int key_code, int shift);
     // A key let go while a handler runs (its message box has taken the
     // keyboard) comes up once the handler is over, since handlers never
@@ -64,6 +68,7 @@ private:
     Deliver deliver_;
     // Key codes down now, in the order they went down.
     std::vector<int> held_keys_;
+    std::vector<int> program_keys_down_;
     bool release_after_handler_ = false;
     struct KeyUp {
         int key_code;

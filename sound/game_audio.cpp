@@ -4,9 +4,23 @@
 
 namespace sound {
 
-GameAudio::GameAudio(game::Form1& form, std::function<void(const std::string&)> report)
-    : output_(bank_, std::move(report)), listener_(form) {
+GameAudio::GameAudio(game::Form1& form, std::function<void(const std::string&)> report,
+                     const std::string& mute_file, bool start_muted)
+    : report_(std::move(report)), output_(bank_, report_), listener_(form), choice_(mute_file) {
+    output_.mute(start_muted || choice_.muted());
     play_cues(form, listener_, output_);
+    form.program_keys[platform::key::kM] = [this] { toggle_mute(); };
+}
+
+void GameAudio::toggle_mute() {
+    const bool muted = !output_.muted();
+    output_.mute(muted);
+    if (const std::string problem = choice_.set(muted); !problem.empty() && report_) {
+        report_(problem);
+    }
+    if (on_mute_change) {
+        on_mute_change(muted);
+    }
 }
 
 } // namespace sound

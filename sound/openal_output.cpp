@@ -1,8 +1,10 @@
 #include "sound/openal_output.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -48,6 +50,26 @@ private:
     int saved_ = -1;
 };
 
+// Blocks every signal in the calling thread while it lives, so that the
+// threads OpenAL starts meanwhile (its mixer) inherit the block: a signal
+// then always reaches the program's own thread, whose handlers expect it,
+// and never interrupts the mixer's writes (the wave file writer then left
+// its file's header unwritten).
+class SignalsBlockedForNewThreads {
+public:
+    SignalsBlockedForNewThreads() {
+        sigset_t every{};
+        sigfillset(&every);
+        pthread_sigmask(SIG_BLOCK, &every, &previous_);
+    }
+    ~SignalsBlockedForNewThreads() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsBlockedForNewThreads(const SignalsBlockedForNewThreads&) = delete;
+    SignalsBlockedForNewThreads& operator=(const SignalsBlockedForNewThreads&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
 template <typename Function>
 Function device_function(ALCdevice* device, const char* name) {
     return reinterpret_cast<Function>(alcGetProcAddress(device, name));
@@ -59,6 +81,7 @@ OpenAlOutput::OpenAlOutput(const SoundBank& bank, std::function<void(const std::
     : report_(std::move(report)) {
     {
         const QuietStandardError quiet;
+        const SignalsBlockedForNewThreads mixer_mask;
         device_ = alcOpenDevice(nullptr);
         if (device_ != nullptr) {
             context_ = alcCreateContext(device_, nullptr);
@@ -146,6 +169,7 @@ bool OpenAlOutput::device_connected() {
 
 void OpenAlOutput::resume() {
     if (paused_) {
+        const SignalsBlockedForNewThreads mixer_mask;
         resume_device_(device_);
         paused_ = false;
     }
@@ -166,8 +190,22 @@ void OpenAlOutput::pause_when_quiet() {
     paused_ = true;
 }
 
+void OpenAlOutput::mute(bool muted) {
+    muted_ = muted;
+    if (!muted || !device_connected()) {
+        return;
+    }
+    // One by one: Emscripten's alSourceStopv fails on the page.
+    for (const ALuint voice : voices_) {
+        alSourceStop(voice);
+    }
+    alSourceStop(hum_voice_);
+    humming_ = false;
+    pause_when_quiet();
+}
+
 void OpenAlOutput::play(Cue cue) {
-    if (!device_connected()) {
+    if (muted_ || !device_connected()) {
         return;
     }
     resume();
@@ -194,6 +232,7 @@ void OpenAlOutput::hum(bool on) {
     if (!device_connected()) {
         return;
     }
+    on = on && !muted_;
     if (on != humming_) {
         humming_ = on;
         if (on) {

@@ -28,6 +28,11 @@ public:
     void play(Cue cue) override;
     void hum(bool on) override;
 
+    // Muted, nothing sounds and the device rests; the hum comes back with
+    // the next frame that asks for it.
+    void mute(bool muted);
+    bool muted() const { return muted_; }
+
     // Whether nothing can be heard: no device, or it was lost.
     bool silent() const { return context_ == nullptr; }
 
@@ -50,6 +55,7 @@ private:
     std::size_t next_voice_ = 0;
     ALuint hum_voice_ = 0;
     bool humming_ = false;
+    bool muted_ = false;
     // The device's pause and resume, where it has them.
     void (*pause_device_)(ALCdevice*) = nullptr;
     void (*resume_device_)(ALCdevice*) = nullptr;

@@ -26,6 +26,8 @@ void voidrift_page_draw(int index, const int* lines, int line_count, const int* 
 // Returns once the player has closed the dialog. A message from outside the
 // game has an empty title, and the dialog shows none.
 void voidrift_page_show_message(const char* title, const char* text);
+// Shows the speaker button, muted or not.
+void voidrift_page_show_sound(int muted);
 // Returns 0, or 1 when the browser refuses its storage.
 int voidrift_page_open_storage();
 void voidrift_page_persist();

@@ -161,6 +161,19 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  voidrift_page_show_sound__deps: ['$VR'],
+  // The speaker button beside the others: it says whether the game is
+  // heard, and switches it as M does.
+  voidrift_page_show_sound: function(muted) {
+    var button = document.getElementById('vr-sound');
+    if (button.hidden) {
+      button.addEventListener('click', function() { _voidrift_switch_sound(); });
+      button.hidden = false;
+    }
+    button.textContent = muted ? 'Sound off' : 'Sound on';
+    button.setAttribute('aria-pressed', muted ? 'true' : 'false');
+  },
+
   voidrift_page_status__deps: ['$VR'],
   voidrift_page_status: function(text) {
     VR.status(UTF8ToString(text));

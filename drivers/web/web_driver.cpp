@@ -1,5 +1,7 @@
 #include "drivers/web/web_driver.h"
 
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <utility>
 
@@ -8,6 +10,12 @@
 #include "drivers/web/working_directory.h"
 
 namespace drivers::web {
+namespace {
+
+// What the speaker button runs.
+std::function<void()> sound_switch;
+
+} // namespace
 
 std::optional<std::string> page_parameter(const char* name) {
     char* value = voidrift_page_query(name);
@@ -53,9 +61,23 @@ void WebDriver::show_message(const std::string& text) {
     voidrift_page_show_message("", text.c_str());
 }
 
+void WebDriver::offer_sound_switch(std::function<void()> switch_sound) {
+    sound_switch = std::move(switch_sound);
+}
+
+void WebDriver::show_sound(bool muted) {
+    voidrift_page_show_sound(muted ? 1 : 0);
+}
+
 void WebDriver::end(const std::string& note) {
     keep_working_directory();
     voidrift_page_end(note.c_str());
 }
 
 } // namespace drivers::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void voidrift_switch_sound() {
+    if (drivers::web::sound_switch) {
+        drivers::web::sound_switch();
+    }
+}

@@ -42,6 +42,10 @@ public:
     static void show_status(const std::string& text);
     // A message dialog outside the game; returns when it is closed.
     static void show_message(const std::string& text);
+    // The page's speaker button: shows whether the game is muted, and runs
+    // `switch_sound` when pressed.
+    static void offer_sound_switch(std::function<void()> switch_sound);
+    static void show_sound(bool muted);
     // Ends the page's game with `note`, and offers a new one.
     static void end(const std::string& note);
 

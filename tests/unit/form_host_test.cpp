@@ -18,12 +18,15 @@ using namespace platform::key;
 // A form that writes down every event it sees, in order. Enter opens a
 // message box, whose handler stays open while the row's `while_box_open`
 // plays: the player pressing and letting go of keys, or switching windows,
-// while the box holds the keyboard.
+// while the box holds the keyboard. M is the program's own key, as the
+// sound's mute is; the form has a text box to type it into.
 class EventOrderForm : public platform::Form {
 public:
     EventOrderForm() : Form({"clock_tick", "slow"}) {
         clock_tick.on_tick = [this] { seen.push_back("tick clock_tick"); };
         slow.on_tick = [this] { seen.push_back("tick slow"); };
+        add(box, "box");
+        program_keys[kM] = [this] { seen.push_back("program M"); };
     }
 
     void KeyDown(int key_code, int /*shift*/) override {
@@ -41,6 +44,7 @@ public:
     // clock tick.
     platform::Timer clock_tick{scheduler(), "clock_tick", 1, false};
     platform::Timer slow{scheduler(), "slow", 40, false};
+    platform::TextBox box;
     std::vector<std::string> seen;
 };
 
@@ -107,6 +111,30 @@ const EventOrderCase kEventOrders[] = {
          h.driver.lose_focus();
      },
      {"keydown 38", "keydown 37", "keydown 38", "keyup 38", "keyup 37"}},
+    {"AProgramKeyActsOnceHeldAndNeverReachesTheForm",
+     [](Harness& h) {
+         h.driver.key_down(kM);
+         h.driver.key_down(kM); // auto-repeat
+         h.driver.key_up(kM);
+         h.driver.press(kLeft);
+         h.driver.press(kM);
+     },
+     {"program M", "keydown 37", "keyup 37", "program M"}},
+    {"AProgramKeyTypesLikeAnyOtherWhileATextBoxIsInUse",
+     [](Harness& h) {
+         h.form.focused = &h.form.box;
+         h.driver.press(kM);
+         h.form.box.Visible = false;
+         h.driver.press(kM);
+     },
+     {"keydown 77", "keyup 77", "program M"}},
+    {"AProgramKeyHeldAsTheWindowLosesTheKeyboardActsAgainAtItsNextPress",
+     [](Harness& h) {
+         h.driver.key_down(kM);
+         h.driver.lose_focus();
+         h.driver.key_down(kM);
+     },
+     {"program M", "program M"}},
     // Woken like the real clock, the 40 ms timer waits for the clock tick
     // at 46.875 ms; an input at 40 ms still sees it first, at its instant.
     {"ATickDueAtTheInstantOfAnInputRunsBeforeIt",

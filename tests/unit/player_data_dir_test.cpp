@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/player_data_dir.h"
 #include "tests/unit/test_game.h"
@@ -64,6 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"NoHome", {}, ""}, LocationCase{"EmptyHome", {{"HOME", ""}}, ""},
         LocationCase{"RelativeDataHomeAndNoHome", {{"XDG_DATA_HOME", "data"}}, ""}),
     [](const auto& info) { return info.param.name; });
+
+// The settings follow the same rules under their own base directory.
+TEST(ConfigDirLocation, FollowsTheBaseDirectoryRules) {
+    const std::vector<LocationCase> cases{
+        {"ConfigHome", {{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}}, "/c/voidrift"},
+        {"Home", {{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}}, "/h/.config/voidrift"},
+        {"RelativeConfigHomeIgnored",
+         {{"XDG_CONFIG_HOME", "c"}, {"HOME", "/h"}},
+         "/h/.config/voidrift"},
+    };
+    for (const LocationCase& location : cases) {
+        EXPECT_EQ(app::player_config_dir(environment_of(location.variables)),
+                  fs::path(location.expected))
+            << location.name;
+    }
+}
 
 // A shipped data directory and a place for the player's own, in a scratch
 // directory the test starts in.

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FallbackRead,
     testing::Values(
         FallbackCase{"OwnFileIsRead", Entry::kFile, Entry::kFile, true, "own", 0},
-        FallbackCase{"MissingOneIsReadFromTheFallback", Entry::kNone, Entry::kFile, true,
-                     "shipped", 0},
+        FallbackCase{"MissingOneIsReadFromTheFallback", Entry::kNone, Entry::kFile, true, "shipped",
+                     0},
         FallbackCase{"MissingInBothIsReportedAsMissingHere", Entry::kNone, Entry::kNone, false, "",
                      ENOENT},
         FallbackCase{"AnUnreadableOneIsNotReplaced", Entry::kDirectory, Entry::kFile, false, "",
@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FallbackRead, NoFallbackDirectoryReadsOnlyHere) {
     test::ScratchDirectory directory;
-    const platform::TextFileRead file = platform::read_text_file_or_fallback("ship.txt", kLimit, "");
+    const platform::TextFileRead file =
+        platform::read_text_file_or_fallback("ship.txt", kLimit, "");
     EXPECT_FALSE(file.opened);
     EXPECT_EQ(file.error, std::strerror(ENOENT));
 }

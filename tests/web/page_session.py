@@ -77,7 +77,7 @@ PICTURE_FRAMES = 4 * FRAMES_PER_SECOND
 SCORE_FILE = "highscores.txt"
 
 KEYS = {"space": Keys.SPACE, "escape": Keys.ESCAPE, "enter": Keys.ENTER, "left": Keys.LEFT,
-        "right": Keys.RIGHT, "up": Keys.UP, "down": Keys.DOWN}
+        "right": Keys.RIGHT, "up": Keys.UP, "down": Keys.DOWN, "m": "m"}
 
 # The test's clock in place of the page's (performance.now): it runs at
 # `rate` times the real pace, and a test may hold it. Put in before the

@@ -1,0 +1,85 @@
+"""What the page plays, read through a tap on Web Audio the test installs:
+the audio starts at the player's first key, the game's cues play as it is
+played, and the speaker button and M mute it, a choice the page keeps."""
+
+import unittest
+
+from page_session import PageTestCase  # isort: skip
+from polling import wait_for
+
+# Every sound buffer the page starts, with its length in seconds: each of
+# the game's sounds has a length of its own, which names it.
+AUDIO_TAP_SCRIPT = """
+(function() {
+  window.audioTap = {contexts: [], started: []};
+  var Context = window.AudioContext || window.webkitAudioContext;
+  var Tapped = function() {
+    var context = new Context();
+    window.audioTap.contexts.push(context);
+    return context;
+  };
+  Tapped.prototype = Context.prototype;
+  window.AudioContext = window.webkitAudioContext = Tapped;
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function() {
+    window.audioTap.started.push(this.buffer ? this.buffer.length : 0);
+    return start.apply(this, arguments);
+  };
+})();
+"""
+SHOT_SAMPLES = 2425  # the shot: 110 ms at 22050 samples a second
+SHOTS = 2
+FIRING_FRAMES = 80
+
+
+class PageSoundTest(PageTestCase):
+    def visit_tapped(self):
+        visit = self.visit(query="?timing", clock_rate=1)
+        visit.add_script_to_every_page(AUDIO_TAP_SCRIPT)
+        visit.reload()
+        return visit
+
+    def contexts_running(self, page):
+        return page.script("return audioTap.contexts.map(function(c) { return c.state; })")
+
+    def shots_started(self, page):
+        return page.script("return audioTap.started.filter(function(n) { return n === %d; })"
+                           ".length" % SHOT_SAMPLES)
+
+    def fire(self, page):
+        page.key_down("space")
+        page.wait_for_frames(FIRING_FRAMES, "frames of firing")
+        page.key_up("space")
+
+    def test_the_audio_starts_at_the_first_key_and_shots_are_heard(self):
+        page = self.visit_tapped()
+        self.assertEqual(len(self.contexts_running(page)), 1, "one audio context")
+        page.confirm_name("Pip")
+        wait_for(lambda: self.contexts_running(page), lambda states: states == ["running"],
+                 10, "the audio to start at the first key")
+        self.fire(page)
+        self.assertGreaterEqual(self.shots_started(page), SHOTS)
+
+    def test_the_speaker_button_and_m_mute_and_the_page_keeps_the_choice(self):
+        page = self.visit_tapped()
+        speaker = page.element("#vr-sound")
+        self.assertEqual((speaker.text, speaker.get_attribute("aria-pressed")),
+                         ("Sound on", "false"))
+        speaker.click()
+        self.assertEqual((speaker.text, speaker.get_attribute("aria-pressed")),
+                         ("Sound off", "true"))
+
+        page.reload()
+        page.confirm_name("Pip")
+        self.assertEqual(page.element("#vr-sound").text, "Sound off", "the choice was not kept")
+        self.fire(page)
+        self.assertEqual(self.shots_started(page), 0, "heard while muted")
+
+        page.key("m")
+        self.assertEqual(page.element("#vr-sound").text, "Sound on")
+        self.fire(page)
+        self.assertGreaterEqual(self.shots_started(page), SHOTS)
+
+
+if __name__ == "__main__":
+    unittest.main()
