@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "sound/sound_system.h"
+
 namespace sound {
 namespace {
 
@@ -79,6 +81,10 @@ Function device_function(ALCdevice* device, const char* name) {
 
 OpenAlOutput::OpenAlOutput(const SoundBank& bank, std::function<void(const std::string&)> report)
     : report_(std::move(report)) {
+    if (!sound_system_present()) {
+        go_silent("this machine has no sound device");
+        return;
+    }
     {
         const QuietStandardError quiet;
         const SignalsBlockedForNewThreads mixer_mask;
