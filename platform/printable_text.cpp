@@ -46,37 +46,33 @@ std::string escape(std::string_view control) {
     }
 }
 
+// `text` with each control character replaced by what `replace` makes of
+// it; every other byte is kept.
+template <typename Replace>
+std::string with_control_characters_replaced(std::string_view text, Replace replace) {
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t length = control_character_length(text);
+        if (length == 0) {
+            result += text[0];
+            text.remove_prefix(1);
+        } else {
+            result += replace(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 std::string printable(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = control_character_length(text);
-        if (length == 0) {
-            shown += text[0];
-            text.remove_prefix(1);
-        } else {
-            shown += escape(text.substr(0, length));
-            text.remove_prefix(length);
-        }
-    }
-    return shown;
+    return with_control_characters_replaced(text, escape);
 }
 
 std::string without_control_characters(std::string_view text) {
-    std::string kept;
-    kept.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = control_character_length(text);
-        if (length == 0) {
-            kept += text[0];
-            text.remove_prefix(1);
-        } else {
-            text.remove_prefix(length);
-        }
-    }
-    return kept;
+    return with_control_characters_replaced(text, [](std::string_view) { return ""; });
 }
 
 } // namespace platform

@@ -41,23 +41,7 @@ class OutlineFileTest(GameTestCase):
         for files, message_boxes, craft_drawn, rocks_drawn in cases:
             with self.subTest(sizes={name: len(content) for name, content in files.items()}):
                 game = self.start_game(files)
-                for _ in range(message_boxes):
-                    self.close_message_box(game)
-                # Start-up has run to its end once the frame-rate timer
-                # ticks: the box holds up every timer while it is open.
-                game.wait_for_caption(lambda caption: frame_rate(caption) == 0,
-                                      "start-up to finish", DIALOG_TIMEOUT_S)
-                self.assertEqual(game.dialogs(), [], "a message box too many")
-
-                game.confirm_name("Ada")
-                shot = game.wait_for_picture(
-                    lambda shot: not craft_drawn or shot.white_count(CRAFT_BOX) > 0,
-                    "the craft to be drawn")
-                self.assertEqual(shot.white_count(CRAFT_BOX) > 0, craft_drawn, "craft drawn")
-                # Rocks start on the window's edges, partly in sight at once
-                # (the start banner may still hide a few).
-                rocks = picture.play_area_strokes(shot, [CRAFT_BOX, layout.BANNER])
-                self.assertEqual(rocks > 0, rocks_drawn, "rocks drawn")
+                self.check_start(game, message_boxes, craft_drawn, rocks_drawn)
                 game.close()
 
     def test_an_installed_game_reads_the_shapes_a_folder_lacks_from_the_shipped_ones(self):
@@ -73,23 +57,32 @@ class OutlineFileTest(GameTestCase):
             with self.subTest(files=sorted(files)):
                 game = GameSession(self.installed_tree(), None, files)
                 self.addCleanup(game.close)
-                for _ in range(message_boxes):
-                    self.close_message_box(game)
-                game.wait_for_caption(lambda caption: frame_rate(caption) == 0,
-                                      "start-up to finish", DIALOG_TIMEOUT_S)
-                self.assertEqual(game.dialogs(), [], "a message box too many")
-
-                game.confirm_name("Ada")
-                shot = game.wait_for_picture(
-                    lambda shot: not craft_drawn or shot.white_count(CRAFT_BOX) > 0,
-                    "the craft to be drawn")
-                self.assertEqual(shot.white_count(CRAFT_BOX) > 0, craft_drawn, "craft drawn")
-                rocks = picture.play_area_strokes(shot, [CRAFT_BOX, layout.BANNER])
-                self.assertGreater(rocks, 0, "rocks drawn")
+                self.check_start(game, message_boxes, craft_drawn, rocks_drawn=True)
                 self.assertEqual(
                     sorted(name for name in os.listdir(game.workdir) if name.endswith(".txt")),
                     sorted(files), "shapes copied into the player's folder")
                 game.close()
+
+    def check_start(self, game, message_boxes, craft_drawn, rocks_drawn):
+        """Closes the message boxes the start shows, starts play, and checks
+        whether the craft and the rocks are drawn."""
+        for _ in range(message_boxes):
+            self.close_message_box(game)
+        # Start-up has run to its end once the frame-rate timer ticks: the
+        # box holds up every timer while it is open.
+        game.wait_for_caption(lambda caption: frame_rate(caption) == 0,
+                              "start-up to finish", DIALOG_TIMEOUT_S)
+        self.assertEqual(game.dialogs(), [], "a message box too many")
+
+        game.confirm_name("Ada")
+        shot = game.wait_for_picture(
+            lambda shot: not craft_drawn or shot.white_count(CRAFT_BOX) > 0,
+            "the craft to be drawn")
+        self.assertEqual(shot.white_count(CRAFT_BOX) > 0, craft_drawn, "craft drawn")
+        # Rocks start on the window's edges, partly in sight at once (the
+        # start banner may still hide a few).
+        rocks = picture.play_area_strokes(shot, [CRAFT_BOX, layout.BANNER])
+        self.assertEqual(rocks > 0, rocks_drawn, "rocks drawn")
 
     def close_message_box(self, game):
         dialog = wait_for(game.dialogs, lambda found: len(found) == 1, DIALOG_TIMEOUT_S,
