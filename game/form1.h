@@ -97,7 +97,6 @@ private:
     void spawn_rock(int rock_index);
     // Puts the craft back in the middle of the window, at rest.
     void recentre_craft();
-    std::vector<world::Outline_segment> load_outline(const char* file_name);
 
     world::World world_;
 

@@ -89,4 +89,23 @@ OutlineParse parse_outline(std::string_view text) {
     }
 }
 
+std::vector<world::Outline_segment> load_outline(platform::Form& form,
+                                                 const std::string& file_name) {
+    const std::optional<std::string> text = read_outline_file(form, file_name);
+    if (!text) {
+        return {};
+    }
+    const OutlineParse parse = parse_outline(*text);
+    if (!parse.problem.empty()) {
+        form.message_box(
+            file_name + ": " + parse.problem + "; the outline keeps the records before it.",
+            file_name);
+    } else if (parse.records.empty()) {
+        // Without a single record the craft or every rock is invisible; with
+        // no rocks to hit, a game could never end.
+        form.message_box(file_name + " holds no outline. That outline is left empty.", file_name);
+    }
+    return parse.records;
+}
+
 } // namespace game

@@ -22,6 +22,12 @@ inline constexpr std::uintmax_t kOutlineFileLimit = 32767;
 // Either way there is no text and start-up goes on.
 std::optional<std::string> read_outline_file(platform::Form& form, const std::string& file_name);
 
+// Reads and cuts an outline file as the start does: each fault gets its
+// message box, and the outline keeps the records before it. A file that
+// loads without a box draws whole.
+std::vector<world::Outline_segment> load_outline(platform::Form& form,
+                                                 const std::string& file_name);
+
 struct OutlineParse {
     // The records in file order, up to the first bad one.
     std::vector<world::Outline_segment> records;

@@ -31,8 +31,8 @@ void Form1::Load() {
     redraw_points();
     world_.can_fire = world::kTrue;
 
-    build_outline(0, load_outline("ship.txt"), 200);
-    const std::vector<world::Outline_segment> rock_outline = load_outline("asteroid.txt");
+    build_outline(0, load_outline(*this, "ship.txt"), 200);
+    const std::vector<world::Outline_segment> rock_outline = load_outline(*this, "asteroid.txt");
 
     world_.rock_count = 10;
     world_.objects.resize(static_cast<std::size_t>(world_.rock_count) + 1);
@@ -55,25 +55,6 @@ void Form1::recentre_craft() {
     craft.y = maths::round16(Height() / 2.0f);
     craft.vx = 0;
     craft.vy = 0;
-}
-
-std::vector<world::Outline_segment> Form1::load_outline(const char* file_name) {
-    const std::optional<std::string> text = read_outline_file(*this, file_name);
-    if (!text) {
-        return {};
-    }
-    const OutlineParse parse = parse_outline(*text);
-    if (!parse.problem.empty()) {
-        message_box(std::string(file_name) + ": " + parse.problem +
-                        "; the outline keeps the records before it.",
-                    file_name);
-    } else if (parse.records.empty()) {
-        // Without a single record the craft or every rock is invisible; with
-        // no rocks to hit, a game could never end.
-        message_box(std::string(file_name) + " holds no outline. That outline is left empty.",
-                    file_name);
-    }
-    return parse.records;
 }
 
 void Form1::build_outline(int object_index, const std::vector<world::Outline_segment>& records,
