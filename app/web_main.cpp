@@ -14,15 +14,15 @@
 #include "drivers/web/web_driver.h"
 #include "drivers/web/working_directory.h"
 #include "game/form1.h"
+#include "game/outline_loader.h"
 #include "journal/demo_recorder.h"
+#include "platform/text_file.h"
 #include "sound/game_audio.h"
 
 namespace {
 
 using drivers::web::WebDriver;
 
-// Where the page's build puts the shipped shapes.
-constexpr const char* kShippedShapes = "/shipped";
 // Where the page keeps the demos a player picks to replay.
 constexpr const char* kPickedDemos = "demos/";
 constexpr const char* kDefaultRecording = "recorded.demo";
@@ -52,6 +52,35 @@ void offer_sound_switch(sound::GameAudio& audio) {
     WebDriver::show_sound(audio.muted());
 }
 
+// A shape missing from the working directory is read from the shipped
+// copy, as the installed desktop game does.
+void read_missing_files_from_shipped_ones(platform::Form& form) {
+    form.file_source = [](const std::string& name, std::uintmax_t limit) {
+        return platform::read_text_file_or_fallback(name, limit, drivers::web::kShippedFolder);
+    };
+}
+
+// What the game's start would say of a shape file holding `text`: the
+// outline loader's own message boxes, on a form that only listens.
+std::string shape_problem(const std::string& name, const std::string& text) {
+    platform::Form form({});
+    form.file_source = [&text](const std::string&, std::uintmax_t limit) {
+        platform::TextFileRead file{.opened = true, .length = text.size()};
+        if (file.length < limit) {
+            file.text = text;
+        }
+        return file;
+    };
+    std::string problem;
+    form.show_message = [&problem](const std::string&, const std::string& message) {
+        if (problem.empty()) {
+            problem = message;
+        }
+    };
+    static_cast<void>(game::load_outline(form, name));
+    return problem;
+}
+
 WebDriver& driver() {
     static WebDriver page_driver;
     return page_driver;
@@ -59,6 +88,7 @@ WebDriver& driver() {
 
 void play() {
     static game::Form1 form(wall_clock(), wall_clock);
+    read_missing_files_from_shipped_ones(form);
     static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
     offer_sound_switch(audio);
     driver().run(form, [] { WebDriver::end("The game has ended."); });
@@ -78,6 +108,7 @@ void record(const std::string& name) {
         return;
     }
     static game::Form1 form(seed, recorder.recording(wall_clock));
+    read_missing_files_from_shipped_ones(form);
     recorder.attach(form);
     static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
     offer_sound_switch(audio);
@@ -108,7 +139,8 @@ void replay(const std::string& name) {
 } // namespace
 
 int main() {
-    const std::string storage_problem = drivers::web::open_working_directory(kShippedShapes);
+    const std::string storage_problem = drivers::web::open_working_directory();
+    drivers::web::check_shapes_with(shape_problem);
     if (!storage_problem.empty()) {
         WebDriver::show_status(storage_problem);
     }

@@ -28,9 +28,9 @@ void voidrift_page_draw(int index, const int* lines, int line_count, const int* 
 void voidrift_page_show_message(const char* title, const char* text);
 // Shows the speaker button, muted or not.
 void voidrift_page_show_sound(int muted);
-// Returns 0, or 1 when the browser refuses its storage.
-int voidrift_page_open_storage();
-void voidrift_page_persist();
+// 1 when the browser keeps the working directory's files, 0 when it
+// refused its storage.
+int voidrift_page_storage_kept();
 void voidrift_page_status(const char* text);
 void voidrift_page_keep_recording(const char* path);
 void voidrift_page_end(const char* note);

@@ -179,7 +179,7 @@ mergeInto(LibraryManager.library, {
     VR.status(UTF8ToString(text));
   },
 
-  voidrift_page_end__deps: ['$VR', '$PageInput', '$PageFiles'],
+  voidrift_page_end__deps: ['$VR', '$PageInput', '$PageFiles', '$PageFileSystem'],
   // The game has ended: the page says so and offers a new one, and the
   // demo when one was recorded.
   voidrift_page_end: function(note) {
@@ -187,11 +187,11 @@ mergeInto(LibraryManager.library, {
     PageInput.keysOn = false;
     clearTimeout(VR.wakeTimer);
     clearInterval(PageFiles.recordingTimer);
-    PageFiles.persist();
+    PageFiles.keepRecording();
     document.getElementById('vr-area').hidden = true;
     var ended = document.getElementById('vr-ended');
     document.getElementById('vr-ended-note').textContent = note;
-    if (PageFiles.recordingPath) {
+    if (PageFileSystem.recordingPath) {
       PageFiles.offerRecording('vr-ended-demo');
     }
     ended.hidden = false;

@@ -7,7 +7,6 @@
 
 #include "drivers/web/page_calls.h"
 #include "drivers/web/page_window.h"
-#include "drivers/web/working_directory.h"
 
 namespace drivers::web {
 namespace {
@@ -70,7 +69,6 @@ void WebDriver::show_sound(bool muted) {
 }
 
 void WebDriver::end(const std::string& note) {
-    keep_working_directory();
     voidrift_page_end(note.c_str());
 }
 

@@ -1,55 +1,55 @@
 #include "drivers/web/working_directory.h"
 
+#include <emscripten.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
 #include "drivers/web/page_calls.h"
-#include "platform/text_file.h"
 
 namespace drivers::web {
 namespace {
 
-// The shipped shapes are a few hundred bytes; this only bounds a broken build.
-constexpr std::uintmax_t kLongestShippedShape = 1 << 20;
+// The folder in the browser's storage the game plays in.
+constexpr const char* kWorkingDirectory = "/play";
 
-// Copies a shipped shape into the working directory unless the player's own
-// is there. Through the page's own file calls rather than the standard
-// library's file system, which would bring its streams into the page.
-void put_shipped_shape(const std::string& shipped_folder, const char* shape) {
-    if (::access(shape, F_OK) == 0) {
-        return;
-    }
-    const platform::TextFileRead shipped =
-        platform::read_text_file(shipped_folder + '/' + shape, kLongestShippedShape);
-    if (!shipped.opened || shipped.text.size() != shipped.length) {
-        return;
-    }
-    platform::TextStream copy;
-    if (copy.create(shape).empty()) {
-        static_cast<void>(copy.write(shipped.text));
-    }
-}
+ShapeCheck shape_check;
 
 } // namespace
 
-std::string open_working_directory(const std::string& shipped_folder) {
-    const bool kept = voidrift_page_open_storage() == 0;
+std::string open_working_directory() {
     if (::chdir(kWorkingDirectory) != 0) {
         return std::string("The page cannot enter its folder ") + kWorkingDirectory;
     }
-    // A shape that cannot be put there is named by the game itself, as a
-    // missing file, when it starts.
-    for (const char* shape : {"ship.txt", "asteroid.txt"}) {
-        put_shipped_shape(shipped_folder, shape);
-    }
-    keep_working_directory();
-    if (!kept) {
-        return "This browser keeps no files for this page: scores last until it is closed.";
+    if (voidrift_page_storage_kept() == 0) {
+        return "This browser keeps no files for this page: scores last until it is closed, "
+               "and \"Download highscores.txt\" gives them.";
     }
     return {};
 }
 
-void keep_working_directory() {
-    voidrift_page_persist();
+void check_shapes_with(ShapeCheck check) {
+    shape_check = std::move(check);
 }
 
 } // namespace drivers::web
+
+// The game's words for the shape file `name` of `length` bytes, in a
+// malloc'd string the page frees; null when the game would draw it whole.
+extern "C" EMSCRIPTEN_KEEPALIVE char* voidrift_shape_problem(const char* name, const char* bytes,
+                                                             int length) {
+    const std::string problem =
+        drivers::web::shape_check
+            ? drivers::web::shape_check(name, std::string(bytes, static_cast<std::size_t>(length)))
+            : std::string();
+    if (problem.empty()) {
+        return nullptr;
+    }
+    char* copy = static_cast<char*>(std::malloc(problem.size() + 1));
+    if (copy != nullptr) {
+        std::memcpy(copy, problem.c_str(), problem.size() + 1);
+    }
+    return copy;
+}

@@ -1,21 +1,28 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace drivers::web {
 
-// The folder in the browser's storage the game plays in.
-inline constexpr const char* kWorkingDirectory = "/play";
+// Where the page's build puts the shapes it ships; the game reads one from
+// there where the working directory has none of the player's own.
+inline constexpr const char* kShippedFolder = "/shipped";
 
-// Makes the page's working directory the one kept in the browser's storage
-// (IndexedDB), with the files a previous visit left there, and puts the
-// shipped shapes from `shipped_folder` into it where the player has none of
-// their own. Returns empty text, or why the browser keeps nothing: the game
-// then plays in a directory that lasts as long as the page, and a file it
-// writes gets the game's own message when it cannot be kept.
-[[nodiscard]] std::string open_working_directory(const std::string& shipped_folder);
+// Makes the page's working directory the current one: the folder kept in
+// the browser's storage, with the files a previous visit left there, which
+// the page read before the game started. Returns empty text, or why the
+// browser keeps nothing: the game then plays in a folder that lasts as long
+// as the page, and a file it writes gets the game's own message when it
+// cannot be kept.
+[[nodiscard]] std::string open_working_directory();
 
-// Sends the working directory's files to the browser's storage.
-void keep_working_directory();
+// What the game would say of a shape file `name` holding `text` at its
+// start, in its own words; empty when it would draw the shape whole.
+using ShapeCheck = std::function<std::string(const std::string& name, const std::string& text)>;
+
+// The page checks each shape file the player loads with `check` before it
+// keeps it.
+void check_shapes_with(ShapeCheck check);
 
 } // namespace drivers::web

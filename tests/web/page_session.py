@@ -95,6 +95,42 @@ TEST_CLOCK_SCRIPT = """
 })();
 """
 
+# A file of the page's working directory as the browser's storage keeps it
+# (the "files" store of the page's "voidrift" database), as a list of bytes,
+# or null. Opened at the page's version, so that a page not yet started
+# finds no database rather than an empty one.
+READ_KEPT_FILE_SCRIPT = """
+var name = arguments[0], done = arguments[arguments.length - 1];
+var request = indexedDB.open('voidrift', 1);
+request.onupgradeneeded = function() { request.transaction.abort(); };
+request.onerror = function() { done(null); };
+request.onsuccess = function() {
+  var database = request.result;
+  var read = database.transaction('files').objectStore('files').get(name);
+  read.onsuccess = function() {
+    database.close();
+    done(read.result === undefined ? null : Array.from(new Uint8Array(read.result)));
+  };
+  read.onerror = function() { database.close(); done(null); };
+};
+"""
+
+# Puts a file in the page's storage as the page keeps it, as a list of
+# bytes; answers '' or what went wrong.
+KEEP_FILE_SCRIPT = """
+var name = arguments[0], bytes = arguments[1], done = arguments[arguments.length - 1];
+var request = indexedDB.open('voidrift', 1);
+request.onupgradeneeded = function() { request.transaction.abort(); };
+request.onerror = function() { done('no storage: ' + request.error); };
+request.onsuccess = function() {
+  var database = request.result;
+  var transaction = database.transaction('files', 'readwrite');
+  transaction.objectStore('files').put(new Uint8Array(bytes), name);
+  transaction.oncomplete = function() { database.close(); done(''); };
+  transaction.onerror = function() { database.close(); done(String(transaction.error)); };
+};
+"""
+
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -316,11 +352,18 @@ class PageVisit:
             return ""
 
     def read_file(self, name):
-        """A file of the page's working directory as bytes, or None."""
-        data = self.script(
-            "try { return Array.from(FS.readFile('/play/' + arguments[0])); }"
-            " catch (error) { return null; }", name)
+        """A file of the page's working directory as the browser's storage
+        keeps it now, as bytes, or None."""
+        data = self.browser.execute_async_script(READ_KEPT_FILE_SCRIPT, name)
         return None if data is None else bytes(data)
+
+    def keep_file(self, name, data):
+        """Puts `data` in the page's storage as the file `name` of its
+        working directory, as an earlier page may have left it: the page
+        reads it at its next start."""
+        failure = self.browser.execute_async_script(KEEP_FILE_SCRIPT, name, list(data))
+        if failure:
+            raise AssertionError(f"could not keep {name}: {failure}")
 
     def kept_scores(self):
         """The score file once the game has written it at the end of a game

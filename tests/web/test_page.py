@@ -1,9 +1,7 @@
 """The game's page in headless Chromium, played as a player plays it: what
 the desktop's player's-eye tests check, in a browser."""
 
-import os
 import re
-import tempfile
 import unittest
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
@@ -263,12 +261,8 @@ class StorageRefusedTest(PageTestCase):
 class ShapeFileTest(PageTestCase):
     def test_an_empty_ship_file_gets_its_message_in_a_dialog(self):
         page = self.visit()
-        with tempfile.TemporaryDirectory() as folder:
-            empty = os.path.join(folder, "ship.txt")
-            open(empty, "w").close()
-            page.pick_file("vr-shapes", empty)
-            wait_for(lambda: page.element("#vr-status").text, lambda text: "next start" in text,
-                     BROWSER_TIMEOUT_S, "the page to keep ship.txt")
+        # "Load shapes..." refuses it; an earlier page may have kept it.
+        page.keep_file("ship.txt", b"")
         page.reload()
         text = wait_for(page.dialog_text, lambda text: text is not None, BROWSER_TIMEOUT_S,
                         "a message dialog")
