@@ -4,9 +4,11 @@
 The floor is bench/web/baseline_page.html: a bare canvas page of the game's
 client size. Figures, each with its goal:
 
-- Transfer size: html + js + wasm (the shipped shapes ride inside the js),
-  each compressed with gzip as a static host serves it (level 6): at most
-  256 KB.
+- Transfer size: what a first visit fetches, html + js + wasm (the shipped
+  shapes ride inside the js), with the web app manifest and the service
+  worker, each compressed with gzip as a static host serves it (level 6):
+  at most 100 KB. A site without a manifest has RESERVED_KB of the goal
+  kept for the two.
 - Start: from navigation (performance.timeOrigin) to the end of the first
   frame drawn on the canvas, for the game and for the floor drawing the
   game's first picture (its lines, taken from the game); the median of
@@ -46,16 +48,26 @@ from polling import wait_for  # noqa: E402
 PLAY_SECONDS = 20
 SETTLE_SECONDS = 1
 # A load takes 60 to 170 ms, and a busy host moves single ones by half that:
-# the median of eleven holds still where one of five did not.
-STARTUP_LOADS = 11
-GOALS = {"transfer_kb": 256, "startup": 1.5, "cpu": 1.3, "tick_rate": 0.01}
+# the median of 21 holds still where one of five or eleven did not.
+STARTUP_LOADS = 21
+GOALS = {"transfer_kb": 100, "startup": 1.5, "cpu": 1.3, "tick_rate": 0.01}
+# The page's files a first visit fetches; the folder's index.html only
+# leads to voidrift.html.
+PAGE_FILES = ("voidrift.html", "voidrift.js", "voidrift.wasm")
+# What a manifest and a service worker take, kept from the goal when the
+# site has none yet.
+RESERVED_KB = 3
 
 
 def transfer_bytes(site):
+    """Gzipped sizes of the page's files, its manifest and service worker."""
     sizes = {}
-    for name in ("voidrift.html", "voidrift.js", "voidrift.wasm"):
-        with open(os.path.join(site, name), "rb") as file:
-            sizes[name] = len(gzip.compress(file.read(), compresslevel=6))
+    for name in sorted(os.listdir(site)):
+        offline = name.endswith((".webmanifest", ".json")) or (
+            name.endswith(".js") and name not in PAGE_FILES)
+        if name in PAGE_FILES or offline:
+            with open(os.path.join(site, name), "rb") as file:
+                sizes[name] = len(gzip.compress(file.read(), compresslevel=6))
     return sizes
 
 
@@ -170,8 +182,12 @@ def main():
     sizes = transfer_bytes(arguments.site)
     total_kb = sum(sizes.values()) / 1024
     detail = ", ".join(f"{name} {size / 1024:.1f}" for name, size in sizes.items())
-    report("transfer size (gzip)", f"{total_kb:.1f} KB ({detail}); goal <= "
-           f"{GOALS['transfer_kb']} KB", total_kb <= GOALS["transfer_kb"])
+    goal_kb = GOALS["transfer_kb"]
+    if not any(name.endswith((".webmanifest", ".json")) for name in sizes):
+        goal_kb -= RESERVED_KB
+        detail += f"; {RESERVED_KB} KB kept for a manifest and a service worker"
+    report("transfer size (gzip)", f"{total_kb:.1f} KB ({detail}); goal <= {goal_kb} KB",
+           total_kb <= goal_kb)
 
     with tempfile.TemporaryDirectory() as folder:
         for name in os.listdir(arguments.site):
