@@ -248,10 +248,16 @@ void OpenAlOutput::play(Cue cue) {
 }
 
 void OpenAlOutput::hum(bool on) {
+    on = on && !muted_;
+    // Told after every frame: while the device rests and the hum stays off,
+    // there is nothing to ask OpenAL, and a paused game costs what it does
+    // without sound.
+    if (paused_ && !on) {
+        return;
+    }
     if (!device_connected()) {
         return;
     }
-    on = on && !muted_;
     if (on != humming_) {
         humming_ = on;
         if (on) {
