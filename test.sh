@@ -391,6 +391,11 @@ deb_build() {
 deb_tests() {
   deb="$(ls "$root"/build/package/voidrift_*.deb)"
   lintian --fail-on error,warning "$deb"
+  # The game loads OpenAL at run time, which dpkg-shlibdeps cannot see.
+  if ! dpkg-deb -f "$deb" Depends | grep -qw libopenal1; then
+    echo "the package does not depend on libopenal1" >&2
+    return 1
+  fi
   unpacked="$root/build/package/unpacked"
   rm -rf "$unpacked"
   dpkg-deb -x "$deb" "$unpacked"

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <cstdlib>
 
 namespace app {
 
@@ -21,6 +22,14 @@ void present_as_desktop_application() {
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     QApplication::setWindowIcon(icon);
+    // The sound server (PulseAudio, or PipeWire's) lists the game's sound
+    // by the menu entry's name and icon, not by the program file's name,
+    // which OpenAL would give it. Read when sound starts; a player's own
+    // setting wins.
+    setenv("PULSE_PROP_OVERRIDE",
+           "application.name='Voidrift II' application.icon_name='" VOIDRIFT_APPLICATION_ID
+           "' media.role=game",
+           0);
 }
 
 } // namespace app

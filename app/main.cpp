@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/command_line.h"
@@ -13,6 +14,7 @@
 #include "app/player_data_dir.h"
 #include "app/replay_session.h"
 #include "drivers/qt/qt_driver.h"
+#include "drivers/qt/timing_reports.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
 #include "sound/game_audio.h"
@@ -51,16 +53,18 @@ void report_sound(const std::string& line) {
 }
 
 // The game's sound, with the player's choice to mute it kept among their
-// settings.
+// settings, and the device's start in the timing log for the benchmarks.
 struct SoundSettings {
     bool start_muted = false;
     std::string mute_file;
+    std::function<void(const std::string&)> timing_log;
 };
 
 int play(drivers::qt::QtDriver& driver, const SoundSettings& settings) {
     game::Form1 form(wall_clock(), wall_clock);
     read_missing_files_from_shipped_ones(form);
-    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted);
+    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted,
+                           settings.timing_log);
     return driver.run(form);
 }
 
@@ -76,7 +80,8 @@ int record(drivers::qt::QtDriver& driver, const std::string& path, const SoundSe
     game::Form1 form(seed, recorder.recording(wall_clock));
     read_missing_files_from_shipped_ones(form);
     recorder.attach(form);
-    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted);
+    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted,
+                           settings.timing_log);
     const int status = driver.run(form);
     recorder.finish();
     print(stdout, game_summary(form));
@@ -95,7 +100,8 @@ int replay(drivers::qt::QtDriver& driver, const std::string& path, const SoundSe
     }
     game::Form1& form = session.form();
     journal::DemoPlayer& player = session.player();
-    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted);
+    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted,
+                           settings.timing_log);
     return driver.play(form, player, [&] {
         print(stdout, game_summary(form) + replay_verdict(player) + "playback finished\n");
         std::fflush(stdout);
@@ -134,7 +140,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path config_dir = app::player_config_dir(app::process_environment);
     const SoundSettings sound_settings{
         .start_muted = options.mute,
-        .mute_file = config_dir.empty() ? "" : (config_dir / "sound").string()};
+        .mute_file = config_dir.empty() ? "" : (config_dir / "sound").string(),
+        .timing_log = drivers::qt::timing_log_writer()};
     if (!options.record.empty()) {
         return exit_status(driver, record(driver, options.record, sound_settings));
     }

@@ -4,7 +4,9 @@
 // it beside the game; what the game costs above it is the game's own. Its
 // craft turns while Left is held, 5 degrees at each frame, applied in the
 // first frame after the key goes down and painted in that frame: the floor
-// of the game's key-to-photon delay.
+// of the game's key-to-photon delay. With --openal-stream it also plays a
+// tone through OpenAL without a break: the floor of the game with its sound
+// on.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,11 +20,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <numbers>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "drivers/qt/timing_reports.h"
 #include "platform/form.h"
+#include "sound/openal_library.h"
 
 namespace {
 
@@ -190,10 +199,74 @@ private:
     bool left_held_ = false;
 };
 
+// With --openal-stream, the floor also plays a tone through OpenAL without
+// a break, loaded as the game loads it (sound::openal_library): the
+// toolkit's and the sound library's floor together, for the game with its
+// sound on. The device is the one OpenAL picks, as for the game.
+class OpenAlStream {
+public:
+    OpenAlStream() {
+        std::string why;
+        al_ = sound::openal_library(why);
+        if (al_ == nullptr) {
+            throw std::runtime_error(why);
+        }
+        device_ = al_->alcOpenDevice(nullptr);
+        context_ = device_ == nullptr ? nullptr : al_->alcCreateContext(device_, nullptr);
+        if (context_ == nullptr || al_->alcMakeContextCurrent(context_) == ALC_FALSE) {
+            throw std::runtime_error("no sound device could be opened");
+        }
+        // A second of a soft 220 Hz tone, looped: the mixer never rests.
+        std::vector<std::int16_t> tone(kToneRate);
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] =
+                static_cast<std::int16_t>(4000 * std::sin(2 * std::numbers::pi * kToneHz *
+                                                          static_cast<double>(i) / kToneRate));
+        }
+        al_->alGenBuffers(1, &buffer_);
+        al_->alBufferData(buffer_, AL_FORMAT_MONO16, tone.data(),
+                          static_cast<ALsizei>(tone.size() * sizeof tone[0]), kToneRate);
+        al_->alGenSources(1, &source_);
+        al_->alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
+        al_->alSourcei(source_, AL_LOOPING, AL_TRUE);
+        al_->alSourcePlay(source_);
+        if (al_->alGetError() != AL_NO_ERROR) {
+            throw std::runtime_error("the sound device refused the tone");
+        }
+    }
+    ~OpenAlStream() {
+        al_->alDeleteSources(1, &source_);
+        al_->alDeleteBuffers(1, &buffer_);
+        al_->alcMakeContextCurrent(nullptr);
+        al_->alcDestroyContext(context_);
+        al_->alcCloseDevice(device_);
+    }
+    OpenAlStream(const OpenAlStream&) = delete;
+    OpenAlStream& operator=(const OpenAlStream&) = delete;
+
+private:
+    static constexpr int kToneRate = 22050;
+    static constexpr double kToneHz = 220;
+    const sound::OpenAlLibrary* al_ = nullptr;
+    ALCdevice* device_ = nullptr;
+    ALCcontext* context_ = nullptr;
+    ALuint buffer_ = 0;
+    ALuint source_ = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    std::unique_ptr<OpenAlStream> stream;
+    if (argc > 1 && std::string_view(argv[1]) == "--openal-stream") {
+        try {
+            stream = std::make_unique<OpenAlStream>();
+        } catch (const std::runtime_error& error) {
+            std::fprintf(stderr, "baseline_window: %s\n", error.what());
+            return 1;
+        }
+    }
     BaselineWindow window;
     window.show();
     return QApplication::exec();

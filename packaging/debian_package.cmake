@@ -28,9 +28,10 @@ shoot them, jump through hyperspace, and lose a life at each collision.
 The shapes of the craft and the rocks are plain text files you can edit,
 and your name and score are written to a file at the end of the game.")
 # The libraries the program links come from dpkg-shlibdeps; Qt's platform
-# plugins and the labels' font are loaded at run time, so they are named.
+# plugins, the labels' font and OpenAL (opened where the machine has a sound
+# system) are loaded at run time, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, libopenal1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -14,6 +14,7 @@ namespace platform {
 //     <time> tick <timer name> <due>  a timer's tick is delivered, before its handler
 //     <time> keydown <code>           the form receives a key-down, before its handler
 //     <time> keyup <code>             the form receives a key-up, before its handler
+//     <time> sound started            the sound device starts to mix (desktop)
 //
 // <time> is the driver's clock as the tests on it read it: the desktop's
 // monotonic clock in nanoseconds (CLOCK_MONOTONIC, Python's

@@ -7,12 +7,14 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # And those its tests, benchmarks and fuzzing need on top: the desktop and
 # package validators, the window manager, compositor and Qt plugin of the
 # window-manager and Wayland runs among them, the load the player's-eye tests
-# are run under, MPFR for the check of the game's sine and cosine, and the
-# cross compilers and emulators that replay the golden demos on arm64 and i386.
+# are run under, a sound server for the mixer's view of the game, MPFR for
+# the check of the game's sine and cosine, and the cross compilers and
+# emulators that replay the golden demos on arm64 and i386.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool imagemagick x11-utils xauth python3
                desktop-file-utils appstream lintian openbox weston qt6-wayland stress-ng
-               libmpfr-dev g++-aarch64-linux-gnu g++-i686-linux-gnu qemu-user dpkg-dev)
+               libmpfr-dev g++-aarch64-linux-gnu g++-i686-linux-gnu qemu-user dpkg-dev
+               pulseaudio pulseaudio-utils)
 # And those the web page needs to build (scripts/build-web.sh, ./run.sh --web):
 # Debian's Emscripten, whose Asyncify pass comes from binaryen, and python3
 # for the build's check of what Asyncify instruments.

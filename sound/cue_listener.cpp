@@ -1,6 +1,7 @@
 #include "sound/cue_listener.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "controls/hyperspace.h"
@@ -81,8 +82,13 @@ FrameSounds CueListener::after_frame() {
 }
 
 void play_cues(game::Form1& form, CueListener& listener, SoundOutput& output) {
+    // The hum as the last frame left it. The frames stop after game over,
+    // while its own sound still plays; the frame rate's timer ticks on, so
+    // it tells the output again twice a second, and a device rests once
+    // that sound has ended.
+    auto humming = std::make_shared<bool>(false);
     platform::Timer& frame_timer = form.Update_craft_timer();
-    frame_timer.on_tick = [&listener, &output, tick = std::move(frame_timer.on_tick)] {
+    frame_timer.on_tick = [&listener, &output, humming, tick = std::move(frame_timer.on_tick)] {
         if (tick) {
             tick();
         }
@@ -90,7 +96,15 @@ void play_cues(game::Form1& form, CueListener& listener, SoundOutput& output) {
         for (const Cue cue : heard.cues) {
             output.play(cue);
         }
+        *humming = heard.hum;
         output.hum(heard.hum);
+    };
+    platform::Timer& rate_timer = form.FPS_timer();
+    rate_timer.on_tick = [&output, humming, tick = std::move(rate_timer.on_tick)] {
+        if (tick) {
+            tick();
+        }
+        output.hum(*humming);
     };
 }
 

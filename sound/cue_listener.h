@@ -50,7 +50,8 @@ private:
 
 // Plays on `output` what `listener` hears after every frame tick of `form`,
 // from now on. The form's frame timer runs the listener after its own
-// handler; both must outlive the form's play.
+// handler, and its frame-rate timer tells the output the hum again; both
+// must outlive the form's play.
 void play_cues(game::Form1& form, CueListener& listener, SoundOutput& output);
 
 } // namespace sound

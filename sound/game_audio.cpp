@@ -5,8 +5,12 @@
 namespace sound {
 
 GameAudio::GameAudio(game::Form1& form, std::function<void(const std::string&)> report,
-                     const std::string& mute_file, bool start_muted)
-    : report_(std::move(report)), output_(bank_, report_), listener_(form), choice_(mute_file) {
+                     const std::string& mute_file, bool start_muted,
+                     const std::function<void(const std::string&)>& timing_log)
+    : report_(std::move(report)),
+      output_(report_, timing_log),
+      listener_(form),
+      choice_(mute_file) {
     output_.mute(start_muted || choice_.muted());
     play_cues(form, listener_, output_);
     form.program_keys[platform::key::kM] = [this] { toggle_mute(); };

@@ -7,14 +7,14 @@
 #include "sound/cue_listener.h"
 #include "sound/mute_choice.h"
 #include "sound/openal_output.h"
-#include "sound/sound_bank.h"
 
 namespace sound {
 
 // The game heard through the machine's sound device: its sounds made, its
 // cues read after every frame tick and played. Made once the form is, and
 // kept while it plays; `report` takes the one line said when sound is off
-// or its setting cannot be kept.
+// or its setting cannot be kept; `timing_log`, where given, hears when the
+// sound device starts.
 //
 // M mutes and unmutes while no text box is in use (a name with an M types
 // as it is), and the game's own keys never see it. The choice is kept in
@@ -23,7 +23,8 @@ namespace sound {
 class GameAudio {
 public:
     GameAudio(game::Form1& form, std::function<void(const std::string&)> report,
-              const std::string& mute_file, bool start_muted);
+              const std::string& mute_file, bool start_muted,
+              const std::function<void(const std::string&)>& timing_log = {});
 
     bool muted() const { return output_.muted(); }
     void toggle_mute();
@@ -32,7 +33,6 @@ public:
 
 private:
     std::function<void(const std::string&)> report_;
-    SoundBank bank_;
     OpenAlOutput output_;
     CueListener listener_;
     MuteChoice choice_;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "sound/sound_bank.h"
 #include "sound/sound_system.h"
 
 namespace sound {
@@ -72,85 +73,97 @@ private:
     sigset_t previous_{};
 };
 
-template <typename Function>
-Function device_function(ALCdevice* device, const char* name) {
-    return reinterpret_cast<Function>(alcGetProcAddress(device, name));
-}
-
 } // namespace
 
-OpenAlOutput::OpenAlOutput(const SoundBank& bank, std::function<void(const std::string&)> report)
+OpenAlOutput::OpenAlOutput(std::function<void(const std::string&)> report,
+                           const std::function<void(const std::string&)>& timing_log)
     : report_(std::move(report)) {
     if (!sound_system_present()) {
         go_silent("this machine has no sound device");
         return;
     }
+    std::string why_no_library;
     {
         const QuietStandardError quiet;
         const SignalsBlockedForNewThreads mixer_mask;
-        device_ = alcOpenDevice(nullptr);
+        al_ = openal_library(why_no_library);
+        device_ = al_ == nullptr ? nullptr : al_->alcOpenDevice(nullptr);
         if (device_ != nullptr) {
-            context_ = alcCreateContext(device_, nullptr);
+            context_ = al_->alcCreateContext(device_, nullptr);
         }
+    }
+    if (context_ != nullptr && timing_log) {
+        timing_log("sound started");
+    }
+    if (al_ == nullptr) {
+        go_silent(why_no_library);
+        return;
     }
     if (device_ == nullptr) {
         go_silent("no sound device could be opened");
         return;
     }
-    if (context_ == nullptr || alcMakeContextCurrent(context_) == ALC_FALSE) {
+    if (context_ == nullptr || al_->alcMakeContextCurrent(context_) == ALC_FALSE) {
         go_silent("the sound device refused to play");
         return;
     }
-    alGenBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+    // Made only where they can be heard, and handed to OpenAL, which keeps
+    // its own copy.
+    const SoundBank bank;
+    al_->alGenBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
     for (const Cue cue : kEveryCue) {
         const std::vector<std::int16_t>& samples = bank.samples(cue);
-        alBufferData(buffers_[static_cast<std::size_t>(cue)], AL_FORMAT_MONO16, samples.data(),
-                     static_cast<ALsizei>(samples.size() * sizeof samples[0]), kSampleRate);
+        al_->alBufferData(buffers_[static_cast<std::size_t>(cue)], AL_FORMAT_MONO16, samples.data(),
+                          static_cast<ALsizei>(samples.size() * sizeof samples[0]), kSampleRate);
     }
-    alGenSources(static_cast<ALsizei>(voices_.size()), voices_.data());
-    alGenSources(1, &hum_voice_);
-    alSourcei(hum_voice_, AL_BUFFER,
-              static_cast<ALint>(buffers_[static_cast<std::size_t>(Cue::thrust)]));
-    alSourcei(hum_voice_, AL_LOOPING, AL_TRUE);
-    if (alGetError() != AL_NO_ERROR) {
+    al_->alGenSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+    al_->alGenSources(1, &hum_voice_);
+    al_->alSourcei(hum_voice_, AL_BUFFER,
+                   static_cast<ALint>(buffers_[static_cast<std::size_t>(Cue::thrust)]));
+    al_->alSourcei(hum_voice_, AL_LOOPING, AL_TRUE);
+    if (al_->alGetError() != AL_NO_ERROR) {
         go_silent("the sound device refused the game's sounds");
         return;
     }
-    reports_disconnection_ = alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
+    reports_disconnection_ = al_->alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
     // OpenAL Soft's wave file writer keeps time by the samples it writes:
     // paused, it would cut the silences out of the recording (and, resumed,
     // it writes over its own header), so it is never paused.
-    const char* device_name = alcGetString(device_, kAllDevicesSpecifier);
+    const char* device_name = al_->alcGetString(device_, kAllDevicesSpecifier);
     const bool writes_a_file =
         device_name != nullptr && std::string_view(device_name) == "Wave File Writer";
-    if (!writes_a_file && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
-        pause_device_ = device_function<void (*)(ALCdevice*)>(device_, "alcDevicePauseSOFT");
-        resume_device_ = device_function<void (*)(ALCdevice*)>(device_, "alcDeviceResumeSOFT");
+    if (!writes_a_file &&
+        al_->alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        using DeviceCall = void (*)(ALCdevice*);
+        pause_device_ =
+            reinterpret_cast<DeviceCall>(al_->alcGetProcAddress(device_, "alcDevicePauseSOFT"));
+        resume_device_ =
+            reinterpret_cast<DeviceCall>(al_->alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
     }
     pause_when_quiet();
 }
 
 OpenAlOutput::~OpenAlOutput() {
     if (context_ != nullptr) {
-        alDeleteSources(1, &hum_voice_);
-        alDeleteSources(static_cast<ALsizei>(voices_.size()), voices_.data());
-        alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
+        al_->alDeleteSources(1, &hum_voice_);
+        al_->alDeleteSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+        al_->alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+        al_->alcMakeContextCurrent(nullptr);
+        al_->alcDestroyContext(context_);
     }
     if (device_ != nullptr) {
-        alcCloseDevice(device_);
+        al_->alcCloseDevice(device_);
     }
 }
 
 void OpenAlOutput::go_silent(const std::string& why) {
     if (context_ != nullptr) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
+        al_->alcMakeContextCurrent(nullptr);
+        al_->alcDestroyContext(context_);
         context_ = nullptr;
     }
     if (device_ != nullptr) {
-        alcCloseDevice(device_);
+        al_->alcCloseDevice(device_);
         device_ = nullptr;
     }
     if (report_) {
@@ -164,7 +177,7 @@ bool OpenAlOutput::device_connected() {
     }
     if (reports_disconnection_) {
         ALCint connected = ALC_TRUE;
-        alcGetIntegerv(device_, kConnected, 1, &connected);
+        al_->alcGetIntegerv(device_, kConnected, 1, &connected);
         if (connected == ALC_FALSE) {
             go_silent("the sound device was lost");
             return false;
@@ -187,7 +200,7 @@ void OpenAlOutput::pause_when_quiet() {
     }
     for (const ALuint voice : voices_) {
         ALint state = AL_STOPPED;
-        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        al_->alGetSourcei(voice, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING) {
             return;
         }
@@ -203,9 +216,9 @@ void OpenAlOutput::mute(bool muted) {
     }
     // One by one: Emscripten's alSourceStopv fails on the page.
     for (const ALuint voice : voices_) {
-        alSourceStop(voice);
+        al_->alSourceStop(voice);
     }
-    alSourceStop(hum_voice_);
+    al_->alSourceStop(hum_voice_);
     humming_ = false;
     pause_when_quiet();
 }
@@ -221,7 +234,7 @@ void OpenAlOutput::play(Cue cue) {
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         const std::size_t candidate = (next_voice_ + i) % voices_.size();
         ALint state = AL_STOPPED;
-        alGetSourcei(voices_[candidate], AL_SOURCE_STATE, &state);
+        al_->alGetSourcei(voices_[candidate], AL_SOURCE_STATE, &state);
         if (state != AL_PLAYING) {
             chosen = candidate;
             break;
@@ -229,23 +242,29 @@ void OpenAlOutput::play(Cue cue) {
     }
     next_voice_ = (chosen + 1) % voices_.size();
     const ALuint voice = voices_[chosen];
-    alSourceStop(voice);
-    alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(cue)]));
-    alSourcePlay(voice);
+    al_->alSourceStop(voice);
+    al_->alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(cue)]));
+    al_->alSourcePlay(voice);
 }
 
 void OpenAlOutput::hum(bool on) {
+    on = on && !muted_;
+    // Told after every frame: while the device rests and the hum stays off,
+    // there is nothing to ask OpenAL, and a paused game costs what it does
+    // without sound.
+    if (paused_ && !on) {
+        return;
+    }
     if (!device_connected()) {
         return;
     }
-    on = on && !muted_;
     if (on != humming_) {
         humming_ = on;
         if (on) {
             resume();
-            alSourcePlay(hum_voice_);
+            al_->alSourcePlay(hum_voice_);
         } else {
-            alSourceStop(hum_voice_);
+            al_->alSourceStop(hum_voice_);
         }
     }
     pause_when_quiet();

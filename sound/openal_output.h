@@ -1,14 +1,12 @@
 #pragma once
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
 
-#include "sound/sound_bank.h"
+#include "sound/cue.h"
+#include "sound/openal_library.h"
 #include "sound/sound_output.h"
 
 namespace sound {
@@ -17,10 +15,15 @@ namespace sound {
 // PipeWire, PulseAudio or ALSA by itself, and Emscripten's OpenAL, over Web
 // Audio, in the page. With no device, or one lost mid-game, the game plays
 // on silently, after one line through `report`. While nothing sounds, the
-// device is paused, so that silence costs nothing.
+// device is paused, so that silence costs nothing. The sounds are made only
+// once a device is open: a machine that cannot hear them does not pay for
+// them.
 class OpenAlOutput : public SoundOutput {
 public:
-    OpenAlOutput(const SoundBank& bank, std::function<void(const std::string&)> report);
+    // `timing_log`, where given, is told "sound started" as the device
+    // starts to mix (platform/timing_log.h).
+    OpenAlOutput(std::function<void(const std::string&)> report,
+                 const std::function<void(const std::string&)>& timing_log = {});
     ~OpenAlOutput() override;
     OpenAlOutput(const OpenAlOutput&) = delete;
     OpenAlOutput& operator=(const OpenAlOutput&) = delete;
@@ -48,6 +51,7 @@ private:
     void resume();
 
     std::function<void(const std::string&)> report_;
+    const OpenAlLibrary* al_ = nullptr;
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     std::array<ALuint, kEveryCue.size()> buffers_{};

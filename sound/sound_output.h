@@ -11,8 +11,9 @@ public:
     virtual ~SoundOutput() = default;
     // Starts a cue's sound, over whatever else plays.
     virtual void play(Cue cue) = 0;
-    // Whether the engine's hum loops: told after every frame, so an output
-    // acts only on a change.
+    // Whether the engine's hum loops: told after every frame and twice a
+    // second besides, so an output acts only on a change, and may rest
+    // when nothing sounds.
     virtual void hum(bool on) = 0;
 };
 

@@ -129,8 +129,10 @@ class Stretch:
 class Baseline:
     name = "baseline_window"
 
-    def __init__(self, build_dir):
+    def __init__(self, build_dir, arguments=(), environment=None):
         self.binary = os.path.join(build_dir, "bench", "baseline_window")
+        self.arguments = list(arguments)
+        self.environment = environment or {}
 
     def launch(self, first_paint_file):
         """Starts the floor; returns (launch time, process, display)."""
@@ -138,8 +140,9 @@ class Baseline:
         env = display.environment()
         env["QT_QPA_PLATFORM"] = "xcb"
         env["VOIDRIFT_REPORT_FIRST_PAINT"] = first_paint_file
+        env.update(self.environment)
         launched = time.monotonic_ns()
-        process = start_child([self.binary], env=env, stdout=subprocess.DEVNULL,
+        process = start_child([self.binary, *self.arguments], env=env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
         return launched, process, display
 
@@ -185,12 +188,14 @@ def press_in_window(display, caption, action, key):
 class Game:
     name = "voidrift"
 
-    def __init__(self, build_dir, arguments=()):
+    def __init__(self, build_dir, arguments=(), environment=None):
         self.binary = os.path.join(build_dir, "app", "voidrift")
         self.arguments = arguments
+        self.environment = environment or {}
 
     def session(self, environment):
-        return GameSession(self.binary, os.path.join(ROOT, "data"), environment=environment,
+        return GameSession(self.binary, os.path.join(ROOT, "data"),
+                           environment={**self.environment, **environment},
                            arguments=self.arguments)
 
     def startup_ms(self, scratch):

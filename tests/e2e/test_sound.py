@@ -1,7 +1,9 @@
 """What the player hears, read from OpenAL Soft's wave file writer, which
 takes the device's place when its configuration names it: a golden demo
 replayed on screen sounds each of its pinned cues at its frame's time, and
-M, --mute and the kept choice silence the game as the player asks."""
+M, --mute and the kept choice silence the game as the player asks. And
+what a sound server's mixer shows of the game: a PulseAudio of the test's
+own, with a null sink, lists it by its name."""
 
 import array
 import os
@@ -9,11 +11,13 @@ import re
 import struct
 import tempfile
 import shutil
+import subprocess
 import unittest
 
 import timing_log
 from game_session import GameTestCase
 from polling import wait_for
+from x_display import start_child, stop_child
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
 REPLAY_TIMEOUT_S = 60
@@ -23,6 +27,10 @@ LATENCY_S = 0.030
 HEARD = 0.02
 FIRING_S = 1.5
 CUE_LINE = re.compile(r"^frame (\d+) (\w+)$")
+SERVER_TIMEOUT_S = 20
+# What a mixer shows of the game: its client and its stream.
+GAME_IN_THE_MIXER = ('application.name = "Voidrift II"',
+                     'application.icon_name = "io.github.voidrift.VoidriftII"')
 
 
 def read_wave(path):
@@ -74,6 +82,14 @@ def pinned_cues(name):
     return cues
 
 
+def pulse_listing(socket, what):
+    """`pactl list what` of the server at `socket`; empty while it does not
+    answer yet."""
+    result = subprocess.run(["pactl", "--server", f"unix:{socket}", "list", what],
+                            capture_output=True, text=True, timeout=SERVER_TIMEOUT_S)
+    return result.stdout if result.returncode == 0 else ""
+
+
 class SoundTest(GameTestCase):
     def wave_environment(self, wave_path, config_home):
         """The game's sound to `wave_path`, its settings in `config_home`."""
@@ -123,6 +139,29 @@ class SoundTest(GameTestCase):
                                    HEARD, f"{cue} of frame {frame} not heard at {at_s:.3f} s")
                 checked += 1
         self.assertGreaterEqual(checked, 3, "too few cues on silence to check")
+
+    def test_a_sound_servers_mixer_lists_the_game_by_its_name(self):
+        scratch = self.scratch()
+        socket = os.path.join(scratch, "native")
+        # A server of the test's own, its settings and socket in the
+        # scratch folder, its one output a null sink.
+        server = start_child(
+            ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm=yes",
+             "--use-pid-file=no", "-L", f"module-native-protocol-unix socket={socket}",
+             "-L", "module-null-sink"],
+            env={**os.environ, "HOME": scratch, "XDG_RUNTIME_DIR": scratch},
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop_child, server)
+        wait_for(lambda: pulse_listing(socket, "sinks"), bool, SERVER_TIMEOUT_S,
+                 "the sound server to answer")
+        game = self.start_game(environment={"PULSE_SERVER": f"unix:{socket}",
+                                            "XDG_CONFIG_HOME": scratch})
+        game.window()
+        for what in ("clients", "sink-inputs"):
+            with self.subTest(what):
+                wait_for(lambda: pulse_listing(socket, what),
+                         lambda text: all(shown in text for shown in GAME_IN_THE_MIXER),
+                         SERVER_TIMEOUT_S, f"the game among the server's {what}")
 
     def test_m_and_mute_silence_the_game_and_the_choice_is_kept(self):
         cases = [

@@ -23,9 +23,13 @@ constexpr platform::Microseconds kFrameUs = 15625;
 // What the listener played, as a test hears it.
 struct HeardSounds : sound::SoundOutput {
     void play(Cue cue) override { cues.push_back(cue); }
-    void hum(bool on) override { humming = on; }
+    void hum(bool on) override {
+        humming = on;
+        ++told_hum;
+    }
     std::vector<Cue> cues;
     bool humming = false;
+    int told_hum = 0;
 };
 
 // A game in play with the rocks out of the way, heard by a listener.
@@ -160,6 +164,18 @@ TEST_F(CueListening, TheHumFollowsThrustAndThePause) {
 
     game.driver->key_up(kUp);
     frames(1);
+    EXPECT_FALSE(heard.humming);
+}
+
+// The frames stop after game over while its sound plays on: the output
+// still hears that nothing hums, so that a device can rest once it ends.
+TEST_F(CueListening, TheOutputIsToldOfTheQuietAfterTheLastFrame) {
+    world().game_over = world::kTrue;
+    frames(2);
+    ASSERT_FALSE(game.form->Update_craft_timer().enabled());
+    const int told = heard.told_hum;
+    frames(64);
+    EXPECT_GE(heard.told_hum, told + 2);
     EXPECT_FALSE(heard.humming);
 }
 

@@ -1,11 +1,17 @@
 """What the page plays, read through a tap on Web Audio the test installs:
 the audio starts at the player's first key, the game's cues play as it is
-played, and the speaker button and M mute it, a choice the page keeps."""
+played, a golden demo replayed sounds its pinned cues in order, and the
+speaker button and M mute it, a choice the page keeps."""
 
+import os
+import re
 import unittest
 
-from page_session import PageTestCase  # isort: skip
+from page_session import (FRAME_RATE_TIMER, FRAME_TIMER, FRAMES_PER_SECOND,  # isort: skip
+                          PageTestCase, TickCount)
 from polling import wait_for
+
+GOLDEN = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden"))
 
 # Every sound buffer the page starts, with its length in seconds: each of
 # the game's sounds has a length of its own, which names it.
@@ -30,6 +36,33 @@ AUDIO_TAP_SCRIPT = """
 SHOT_SAMPLES = 2425  # the shot: 110 ms at 22050 samples a second
 SHOTS = 2
 FIRING_FRAMES = 80
+# No hum and no shots: cues of a few kinds, several in one frame at times,
+# and the game's end.
+CUED_DEMO = "lives_lost"
+# A replay's course is the demo's at any pace: eight times as fast as
+# recorded.
+REPLAY_CLOCK_RATE = 8
+# After its last frame, what the demo's player did after the game: up to
+# two minutes of the frame-rate timer's half-second ticks.
+REPLAY_TICKS_AFTER_PLAY = 2 * 60 * 2
+SOUND_LINE = re.compile(r"^sound (\w+) (\d+) samples ")
+CUE_LINE = re.compile(r"^frame (\d+) (\w+)$")
+
+
+def pinned_sound_lengths(name):
+    """The length in samples of each sound a golden demo's cue list plays,
+    in its order, the hum left out, and the demo's frames."""
+    lengths, cues = {}, []
+    with open(os.path.join(GOLDEN, f"{name}.cues")) as file:
+        for line in file:
+            sound, cue = SOUND_LINE.match(line), CUE_LINE.match(line.strip())
+            if sound:
+                lengths[sound.group(1)] = int(sound.group(2))
+            elif cue:
+                cues.append(cue.group(2))
+    with open(os.path.join(GOLDEN, f"{name}.summary")) as file:
+        frames = int(re.search(r"^frames: (\d+)$", file.read(), re.M).group(1))
+    return [lengths[cue] for cue in cues], frames
 
 
 class PageSoundTest(PageTestCase):
@@ -59,6 +92,19 @@ class PageSoundTest(PageTestCase):
                  10, "the audio to start at the first key")
         self.fire(page)
         self.assertGreaterEqual(self.shots_started(page), SHOTS)
+
+    def test_a_golden_demo_replayed_sounds_its_pinned_cues_in_order(self):
+        # Each sound's length names it; two of one frame start in the
+        # listener's order.
+        expected, frames = pinned_sound_lengths(CUED_DEMO)
+        page = self.visit(clock_rate=REPLAY_CLOCK_RATE)
+        page.add_script_to_every_page(AUDIO_TAP_SCRIPT)
+        page.replay_demo(os.path.join(GOLDEN, f"{CUED_DEMO}.demo"))
+        page.wait_in_play(page.output, lambda text: "playback finished" in text,
+                          frames + frames // (FRAMES_PER_SECOND // 2) + REPLAY_TICKS_AFTER_PLAY,
+                          "the replay in the page to finish",
+                          TickCount(page, FRAME_TIMER, FRAME_RATE_TIMER))
+        self.assertEqual(page.script("return audioTap.started"), expected)
 
     def test_the_speaker_button_and_m_mute_and_the_page_keeps_the_choice(self):
         page = self.visit_tapped()
