@@ -68,7 +68,8 @@ mergeInto(LibraryManager.library, {
       return true;
     },
 
-    download: function(path, name) {
+    // `ending`, when given, follows the file's bytes in the download.
+    download: function(path, name, ending) {
       var data;
       try {
         data = FS.readFile(path);
@@ -77,7 +78,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([data], {type: 'text/plain'}));
+      link.href = URL.createObjectURL(new Blob([data, ending || ''], {type: 'text/plain'}));
       link.download = name;
       document.body.appendChild(link);
       link.click();
@@ -85,13 +86,19 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
     },
 
-    // The button `id` shows, and downloads the demo being recorded.
+    // The button `id` shows, and downloads the demo being recorded: what is
+    // written so far, closed as the recorder would close it now, so that it
+    // replays whole. Taken between two of the game's events, never while a
+    // handler waits halfway through its lines.
     offerRecording: function(id) {
       var path = PageFiles.recordingPath;
       var link = document.getElementById(id);
       link.hidden = false;
       link.addEventListener('click', function() {
-        PageFiles.download(path, path.split('/').pop());
+        VR.whenIdle(function() {
+          PageFiles.download(path, path.split('/').pop(),
+                             UTF8ToString(_voidrift_recording_closing_line()));
+        });
       });
     },
 
