@@ -6,7 +6,7 @@
 // page, and call back into the game through its exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
-  $VR__deps: ['$PageView', '$PageInput', '$PageFiles'],
+  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageOffline'],
   $VR__postset: 'VR.init();',
   $VR: {
     wakeDue: null,
@@ -111,6 +111,7 @@ mergeInto(LibraryManager.library, {
       on('vr-restart', 'click', function() { location.search = ''; });
       on('vr-new-game', 'click', function() { location.search = ''; });
       on('vr-bar-new-game', 'click', function() { location.search = ''; });
+      PageOffline.keepPage();
       PageInput.keysOn = true;
       PageView.fit();
     },
