@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/demo_report.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using drivers::web::GamePhase;
 using drivers::web::WebDriver;
 
 // Where the page keeps the demos a player picks to replay.
@@ -81,6 +83,15 @@ std::string shape_problem(const std::string& name, const std::string& text) {
     return problem;
 }
 
+// Play runs from the name confirmed until "GAME OVER" shows, in the options
+// menu too; the score file is written by then.
+GamePhase phase_of(game::Form1& form) {
+    if (form.start_screen().Game_over.Visible) {
+        return GamePhase::Over;
+    }
+    return form.Update_craft_timer().enabled() ? GamePhase::Playing : GamePhase::Waiting;
+}
+
 WebDriver& driver() {
     static WebDriver page_driver;
     return page_driver;
@@ -91,7 +102,8 @@ void play() {
     read_missing_files_from_shipped_ones(form);
     static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
     offer_sound_switch(audio);
-    driver().run(form, [] { WebDriver::end("The game has ended."); });
+    driver().run(form, [] { return phase_of(form); },
+                 [] { WebDriver::end("The game has ended."); });
 }
 
 // Plays as usual and writes the demo as the game goes; the game's summary
@@ -100,23 +112,24 @@ void record(const std::string& name) {
     const std::uint64_t seed = wall_clock();
     // Named to the page before its first line: the page keeps it in storage
     // every second, rather than line by line.
-    WebDriver::keep_recording(name);
-    static journal::DemoRecorder recorder(name, seed);
-    if (!recorder.problem().empty()) {
-        WebDriver::show_message(recorder.problem());
+    static std::optional<journal::DemoRecorder> recorder;
+    WebDriver::keep_recording(name, [] { return recorder->closing_line(); });
+    recorder.emplace(name, seed);
+    if (!recorder->problem().empty()) {
+        WebDriver::show_message(recorder->problem());
         WebDriver::end("The demo could not be recorded.");
         return;
     }
-    static game::Form1 form(seed, recorder.recording(wall_clock));
+    static game::Form1 form(seed, recorder->recording(wall_clock));
     read_missing_files_from_shipped_ones(form);
-    recorder.attach(form);
+    recorder->attach(form);
     static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
     offer_sound_switch(audio);
-    driver().run(form, [] {
-        recorder.finish();
+    driver().run(form, [] { return phase_of(form); }, [] {
+        recorder->finish();
         print(game_summary(form));
-        WebDriver::end(recorder.problem().empty() ? "The game has ended; its demo is kept."
-                                                  : recorder.problem());
+        WebDriver::end(recorder->problem().empty() ? "The game has ended; its demo is kept."
+                                                   : recorder->problem());
     });
 }
 

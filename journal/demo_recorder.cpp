@@ -57,14 +57,22 @@ void DemoRecorder::finish() {
     if (form_ == nullptr) {
         return;
     }
-    write(Entry{
-        .kind = Kind::End, .at = form_->scheduler().now_us(), .words = {form_->world_checksum()}});
+    write(end_entry());
     if (form_ != nullptr) {
         form_->set_recorder(nullptr);
         form_ = nullptr;
     }
     writing_ = false;
     file_.close();
+}
+
+std::string DemoRecorder::closing_line() const {
+    return writing_ && form_ != nullptr ? format_entry(end_entry()) + "\n" : std::string();
+}
+
+Entry DemoRecorder::end_entry() const {
+    return Entry{
+        .kind = Kind::End, .at = form_->scheduler().now_us(), .words = {form_->world_checksum()}};
 }
 
 void DemoRecorder::record(const Entry& entry) {

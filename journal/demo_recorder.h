@@ -39,10 +39,15 @@ public:
     void attach(platform::Form& form);
     // Writes the end line with the world's last checksum and stops.
     void finish();
+    // The end line finish() would write now, with its newline: what written
+    // so far closes into a demo that replays whole while recording goes on.
+    // Empty when nothing is being written (the demo is finished, or stopped).
+    std::string closing_line() const;
 
     void record(const Entry& entry) override;
 
 private:
+    Entry end_entry() const;
     void write(const Entry& entry);
     void stop_after_failed_write(const std::string& reason);
 

@@ -16,9 +16,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
                libmpfr-dev g++-aarch64-linux-gnu g++-i686-linux-gnu qemu-user dpkg-dev
                pulseaudio pulseaudio-utils)
 # And those the web page needs to build (scripts/build-web.sh, ./run.sh --web):
-# Debian's Emscripten, whose Asyncify pass comes from binaryen, and python3
-# for the build's check of what Asyncify instruments.
-WEB_PACKAGES=(cmake ninja-build emscripten binaryen nodejs python3)
+# Debian's Emscripten, whose Asyncify pass comes from binaryen, python3 for
+# the build's check of what Asyncify instruments, and rsvg-convert for the
+# installed page's icons.
+WEB_PACKAGES=(cmake ninja-build emscripten binaryen nodejs python3 librsvg2-bin)
 # And those the web page's tests need on top: Google Test's sources for the
 # unit tests under node, and Chromium driven over WebDriver.
 WEB_TEST_PACKAGES=(googletest chromium chromium-driver python3-selenium imagemagick)

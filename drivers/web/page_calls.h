@@ -21,6 +21,9 @@ void voidrift_page_set_label_font(int index, int pixels, int bold, int centred);
 void voidrift_page_set_box(int index, const char* text, int sel_start, int sel_length);
 void voidrift_page_set_slider(int index, int min, int max, int value);
 void voidrift_page_focus(int index);
+// A button that had the focus and is hidden now gives it up, as on the
+// desktop: Tab then starts again from the first button shown.
+void voidrift_page_drop_hidden_focus();
 void voidrift_page_draw(int index, const int* lines, int line_count, const int* dots,
                         int dot_count);
 // Returns once the player has closed the dialog. A message from outside the
@@ -33,5 +36,7 @@ void voidrift_page_show_sound(int muted);
 int voidrift_page_storage_kept();
 void voidrift_page_status(const char* text);
 void voidrift_page_keep_recording(const char* path);
+// The player's game is waiting to start (0), being played (1) or over (2).
+void voidrift_page_show_phase(int phase);
 void voidrift_page_end(const char* note);
 }

@@ -27,9 +27,10 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    offer: function(name, bytes) {
+    // `ending`, when given, follows the file's bytes in the download.
+    offer: function(name, bytes, ending) {
       var link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([bytes], {type: 'text/plain'}));
+      link.href = URL.createObjectURL(new Blob([bytes, ending || ''], {type: 'text/plain'}));
       link.download = name;
       document.body.appendChild(link);
       link.click();
@@ -51,13 +52,19 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // The button `id` shows, and downloads the demo being recorded.
+    // The button `id` shows, and downloads the demo being recorded: what is
+    // written so far, closed as the recorder would close it now, so that it
+    // replays whole. Taken between two of the game's events, never while a
+    // handler waits halfway through its lines.
     offerRecording: function(id) {
       var path = PageFileSystem.recordingPath;
       var link = document.getElementById(id);
       link.hidden = false;
       link.addEventListener('click', function() {
-        PageFiles.offer(path.split('/').pop(), PageFileSystem.contents(path));
+        VR.whenIdle(function() {
+          PageFiles.offer(path.split('/').pop(), PageFileSystem.contents(path),
+                          UTF8ToString(_voidrift_recording_closing_line()));
+        });
       });
     },
 

@@ -5,7 +5,7 @@
 // open (VR.busy) nothing reaches it but the key-ups it must not miss.
 
 mergeInto(LibraryManager.library, {
-  $PageInput__deps: ['$VR', '$PageFacts', 'malloc', 'free'],
+  $PageInput__deps: ['$VR', '$PageFacts', '$PageFocus', 'malloc', 'free'],
   $PageInput: {
     keysOn: false,
     keyUpsWhileBusy: [],
@@ -97,7 +97,8 @@ mergeInto(LibraryManager.library, {
       // Only the keys that would scroll the page lose their default, and
       // never in the name box, where Space types a blank and the arrows
       // move the cursor.
-      if (PageInput.scrolls(code) && !PageInput.typedIntoBox(event)) {
+      if (PageInput.scrolls(code) && !PageInput.typedIntoBox(event) &&
+          !PageFocus.clicksFocusedButton(event, code)) {
         event.preventDefault();
       }
       _voidrift_key(down ? 1 : 0, code, PageInput.shiftState(event));
@@ -132,9 +133,7 @@ mergeInto(LibraryManager.library, {
     watch: function(element, kind, index) {
       var kinds = PageFacts.kind;
       if (kind === kinds.button) {
-        element.tabIndex = -1;
-        // A button never takes the focus from the name box.
-        element.addEventListener('mousedown', function(event) { event.preventDefault(); });
+        PageFocus.takeTabOnly(element);
         element.addEventListener('click', function() {
           if (!VR.busy) {
             _voidrift_click(index);

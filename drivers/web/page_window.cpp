@@ -66,6 +66,13 @@ void PageWindow::before_sync() {
     }
 }
 
+void PageWindow::after_sync() {
+    voidrift_page_drop_hidden_focus();
+    if (on_synced) {
+        on_synced();
+    }
+}
+
 std::unique_ptr<platform::View> PageWindow::make_view(platform::Control& control, std::size_t index,
                                                       platform::View* container) {
     const int parent = container == nullptr ? -1 : static_cast<ControlElement*>(container)->index();

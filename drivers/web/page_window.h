@@ -43,6 +43,8 @@ public:
     // In playback: what wakes the playback, and what Esc does.
     std::function<void()> on_playback_wake;
     std::function<void()> on_escape;
+    // Runs once the page shows the model as it stands.
+    std::function<void()> on_synced;
 
     // The page's events.
     void wake();
@@ -61,6 +63,7 @@ private:
     void focus(platform::View* view) override;
     void show_caption(const std::string& caption) override;
     void before_sync() override;
+    void after_sync() override;
 
     NameBoxElement* name_box_at(int index) const;
     void show_message(const std::string& title, const std::string& text);

@@ -6,7 +6,7 @@
 // page, and call back into the game through its exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
-  $VR__deps: ['$PageView', '$PageInput', '$PageFiles'],
+  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageOffline'],
   $VR__postset: 'VR.init();',
   $VR: {
     wakeDue: null,
@@ -20,6 +20,33 @@ mergeInto(LibraryManager.library, {
     // When the page started, on its clock: set as it loads (a value here
     // would be taken when the page is built).
     started: 0,
+
+    // Runs `work` once no handler of the game waits.
+    whenIdle: function(work) {
+      if (VR.busy) {
+        setTimeout(VR.whenIdle, 20, work);
+      } else {
+        work();
+      }
+    },
+
+    // While a game is being played, leaving or reloading the page asks
+    // first, where the browser lets a page ask.
+    askBeforeLeaving: function(event) {
+      event.preventDefault();
+      event.returnValue = '';
+    },
+
+    // What the page shows of where the player's game stands
+    // (voidrift_page_show_phase).
+    showPhase: function(phase) {
+      if (phase === 1) {
+        window.addEventListener('beforeunload', VR.askBeforeLeaving);
+      } else {
+        window.removeEventListener('beforeunload', VR.askBeforeLeaving);
+      }
+      document.getElementById('vr-bar-new-game').hidden = phase !== 2;
+    },
 
     init: function() {
       VR.started = performance.now();
@@ -83,6 +110,8 @@ mergeInto(LibraryManager.library, {
       PageFiles.bindBar(on);
       on('vr-restart', 'click', function() { location.search = ''; });
       on('vr-new-game', 'click', function() { location.search = ''; });
+      on('vr-bar-new-game', 'click', function() { location.search = ''; });
+      PageOffline.keepPage();
       PageInput.keysOn = true;
       PageView.fit();
     },
@@ -174,6 +203,11 @@ mergeInto(LibraryManager.library, {
     button.setAttribute('aria-pressed', muted ? 'true' : 'false');
   },
 
+  voidrift_page_show_phase__deps: ['$VR'],
+  voidrift_page_show_phase: function(phase) {
+    VR.showPhase(phase);
+  },
+
   voidrift_page_status__deps: ['$VR'],
   voidrift_page_status: function(text) {
     VR.status(UTF8ToString(text));
@@ -188,6 +222,7 @@ mergeInto(LibraryManager.library, {
     clearTimeout(VR.wakeTimer);
     clearInterval(PageFiles.recordingTimer);
     PageFiles.keepRecording();
+    VR.showPhase(0);
     document.getElementById('vr-area').hidden = true;
     var ended = document.getElementById('vr-ended');
     document.getElementById('vr-ended-note').textContent = note;

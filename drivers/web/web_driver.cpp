@@ -13,6 +13,8 @@ namespace {
 
 // What the speaker button runs.
 std::function<void()> sound_switch;
+// What closes the demo being recorded, as it stands, for a download.
+std::function<std::string()> recording_closing_line;
 
 } // namespace
 
@@ -29,9 +31,16 @@ std::optional<std::string> page_parameter(const char* name) {
 WebDriver::WebDriver() = default;
 WebDriver::~WebDriver() = default;
 
-void WebDriver::run(platform::Form& form, std::function<void()> on_unload) {
+void WebDriver::run(platform::Form& form, std::function<GamePhase()> phase,
+                    std::function<void()> on_unload) {
     form.on_unload = std::move(on_unload);
     window_ = std::make_unique<PageWindow>(form, PageWindow::Mode::Play);
+    window_->on_synced = [phase = std::move(phase), shown = GamePhase::Waiting]() mutable {
+        if (const GamePhase now = phase(); now != shown) {
+            shown = now;
+            voidrift_page_show_phase(static_cast<int>(now));
+        }
+    };
     window_->start();
 }
 
@@ -48,7 +57,9 @@ void WebDriver::play(platform::Form& form, journal::DemoPlayer& player,
     playback_->start();
 }
 
-void WebDriver::keep_recording(const std::string& path) {
+void WebDriver::keep_recording(const std::string& path,
+                               std::function<std::string()> closing_line) {
+    recording_closing_line = std::move(closing_line);
     voidrift_page_keep_recording(path.c_str());
 }
 
@@ -74,8 +85,19 @@ void WebDriver::end(const std::string& note) {
 
 } // namespace drivers::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void voidrift_switch_sound() {
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void voidrift_switch_sound() {
     if (drivers::web::sound_switch) {
         drivers::web::sound_switch();
     }
+}
+
+// The line that closes the demo being recorded as it stands now; valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* voidrift_recording_closing_line() {
+    static std::string line;
+    line = drivers::web::recording_closing_line ? drivers::web::recording_closing_line() : "";
+    return line.c_str();
+}
 }

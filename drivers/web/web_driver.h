@@ -18,6 +18,11 @@ class PageWindow;
 // value, empty when it has none, or nothing when it is absent.
 std::optional<std::string> page_parameter(const char* name);
 
+// Where the player's game stands, as the page shows it: while one is being
+// played, leaving or reloading the page asks first; once it is over, the
+// page offers a new one beside its other buttons.
+enum class GamePhase { Waiting, Playing, Over };
+
 // Runs a form in a web page on the page's clock. The browser's event loop
 // drives the game: run() and play() return at once, so the driver and the
 // form must outlive the program's main.
@@ -28,16 +33,20 @@ public:
     WebDriver(const WebDriver&) = delete;
     WebDriver& operator=(const WebDriver&) = delete;
 
-    // Shows the form and starts it; `on_unload` runs when it unloads ("Exit").
-    void run(platform::Form& form, std::function<void()> on_unload);
+    // Shows the form and starts it; the page follows `phase` after every
+    // event, and `on_unload` runs when the form unloads ("Exit").
+    void run(platform::Form& form, std::function<GamePhase()> phase,
+             std::function<void()> on_unload);
 
     // Plays a demo into the form on screen at its recorded pace; Esc stops
     // it. `on_finished` runs when the demo is over.
     void play(platform::Form& form, journal::DemoPlayer& player, std::function<void()> on_finished);
 
     // Keeps the demo being written at `path` in the browser's storage as it
-    // grows, and offers it for download.
-    static void keep_recording(const std::string& path);
+    // grows, and offers it for download: what is written so far, closed
+    // with `closing_line` (empty once the demo has its own end line).
+    static void keep_recording(const std::string& path,
+                               std::function<std::string()> closing_line);
     // A line in the page's bar.
     static void show_status(const std::string& text);
     // A message dialog outside the game; returns when it is closed.

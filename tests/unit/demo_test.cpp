@@ -370,6 +370,38 @@ TEST(DemoRoundTrip, ADemoCutOffReplaysUpToItsLastWholeLine) {
     }
 }
 
+// What a page offers while it records: the demo so far, closed with the
+// line the recorder would end it with now. In play and on the game-over
+// screen, before the game is left, it replays exactly; the recording goes on
+// untouched, and closes whole in the end.
+TEST(DemoRoundTrip, ADemoClosedWhileRecordingReplaysExactly) {
+    RecordedGame game;
+    game.play_a_little();
+    const auto closed_now = [&game] {
+        game.directory().write("closed.demo", game.demo_text() + game.recorder().closing_line());
+        return replay((game.directory().path() / "closed.demo").string());
+    };
+    const std::string so_far = game.demo_text();
+    const Replay in_play = closed_now();
+    EXPECT_EQ(in_play.status, kReplayedExactly) << in_play.out << in_play.errors;
+
+    for (int second = 0; second < 120 && game.form().world().game_over == world::kFalse;
+         ++second) {
+        game.driver().advance_ms(1000);
+    }
+    game.driver().advance_ms(500);
+    ASSERT_TRUE(game.form().start_screen().Game_over.Visible);
+    EXPECT_GT(game.demo_text().size(), so_far.size());
+    const Replay over = closed_now();
+    EXPECT_EQ(over.status, kReplayedExactly) << over.out << over.errors;
+    EXPECT_NE(over.out.find("\nlives: 00 (game over)\n"), std::string::npos) << over.out;
+
+    game.recorder().finish();
+    EXPECT_EQ(game.recorder().closing_line(), "");
+    const Replay finished = replay(game.demo_path());
+    EXPECT_EQ(finished.status, kReplayedExactly) << finished.out << finished.errors;
+}
+
 struct BadDemo {
     const char* name;
     std::string text;

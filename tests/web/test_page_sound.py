@@ -122,7 +122,10 @@ class PageSoundTest(PageTestCase):
         self.assertEqual(self.shots_started(page), 0, "heard while muted")
 
         page.key("m")
-        self.assertEqual(page.element("#vr-sound").text, "Sound on")
+        # M keeps the choice before the button shows it: the handler waits
+        # for the browser's storage.
+        wait_for(lambda: page.element("#vr-sound").text, lambda text: text == "Sound on", 10,
+                 "the speaker button to show the sound on")
         self.fire(page)
         self.assertGreaterEqual(self.shots_started(page), SHOTS)
 
