@@ -350,7 +350,7 @@ browser_tests() {
   cd "$root/tests/web"
   VOIDRIFT_WEB_SITE="$root/build/web/site" \
     VOIDRIFT_NATIVE_REPLAY="$root/build/test/app/voidrift-replay" \
-    /usr/bin/python3 -B -m unittest -v test_page test_page_sound test_cross_replay
+    /usr/bin/python3 -B -m unittest -v test_page test_page_sound test_page_devices test_cross_replay
 }
 
 # Everything, the benchmarks and the golden demo recorder among them, so

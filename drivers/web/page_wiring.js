@@ -6,7 +6,7 @@
 // page, and call back into the game through its exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
-  $VR__deps: ['$PageView', '$PageInput', '$PageFiles'],
+  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageLayout'],
   $VR__postset: 'VR.init();',
   $VR: {
     wakeDue: null,
@@ -79,12 +79,11 @@ mergeInto(LibraryManager.library, {
         }
       };
       PageInput.bind();
-      window.addEventListener('resize', PageView.fit);
+      PageLayout.bind();
       PageFiles.bindBar(on);
       on('vr-restart', 'click', function() { location.search = ''; });
       on('vr-new-game', 'click', function() { location.search = ''; });
       PageInput.keysOn = true;
-      PageView.fit();
     },
   },
 
@@ -188,7 +187,7 @@ mergeInto(LibraryManager.library, {
     clearTimeout(VR.wakeTimer);
     clearInterval(PageFiles.recordingTimer);
     PageFiles.persist();
-    document.getElementById('vr-area').hidden = true;
+    document.getElementById('vr-stage').hidden = true;
     var ended = document.getElementById('vr-ended');
     document.getElementById('vr-ended-note').textContent = note;
     if (PageFiles.recordingPath) {
