@@ -164,6 +164,10 @@ class TouchTest(PageTestCase):
                     else:
                         self.assertTrue(control["right"] <= field["left"] or
                                         control["left"] >= field["right"], name)
+                # "Start" is a finger's target for "That's my name!", which
+                # the scaled field makes far smaller.
+                device.tap("Start")
+                device.page.wait_until_play_starts()
 
     def test_a_touch_game_plays_and_replays_natively(self):
         device = self.phone(LANDSCAPE, "?record&timing")
@@ -187,16 +191,22 @@ class TouchTest(PageTestCase):
         with page.clock_held():
             before = device.field_shot().white_pixels(around_craft)
         logged = len(device.keys_logged())
-        shots = len(page.ticks("fire_timer"))
         device.touch("touchStart", "Thrust", "Turn left", "Fire")
         device.wait_for_keys(logged, [("keydown", "up"), ("keydown", "left"),
                                       ("keydown", "space")], "three fingers' keys down")
         page.wait_for_frames(HELD_FRAMES, "frames with three fingers down")
         with page.clock_held():
             self.assertLess(page.frames(), ROCK_FREE_FRAMES, "looked at too late")
-            after = device.field_shot().white_pixels(around_craft)
-        self.assertNotEqual(before, after, "the craft neither moved nor turned")
-        self.assertGreater(len(page.ticks("fire_timer")), shots, "no shot fired")
+            shot = device.field_shot()
+        self.assertNotEqual(before, shot.white_pixels(around_craft),
+                            "the craft neither moved nor turned")
+        # A shot is a dot, a filled square at least three screen pixels
+        # across at this scale, where no outline fills one; the readouts'
+        # corner, with the charge bar, is left out.
+        hud_right, hud_bottom = (device_pixel(sum(pair), ratio) for pair in
+                                 zip(layout.HUD_CORNER[:2], layout.HUD_CORNER[2:]))
+        self.assertTrue(shot.dots((0, hud_bottom, shot.width, shot.height)) or
+                        shot.dots((hud_right, 0, shot.width, hud_bottom)), "no shot fired")
         self.assertNotIn("keyup", [event for event, _ in device.keys_logged(logged)],
                          "a key went up while its finger was down")
         device.touch("touchEnd")
@@ -204,12 +214,20 @@ class TouchTest(PageTestCase):
                              "the keys up as the fingers lift")
 
         # A touch the browser cancels (a gesture, a call coming in) lets its
-        # key go, as a lifted finger does.
-        logged = len(device.keys_logged())
-        device.touch("touchStart", "Reverse")
-        device.wait_for_keys(logged, [("keydown", "down")], "Reverse held")
-        device.touch("touchCancel")
-        device.wait_for_keys(logged, [("keyup", "down")], "Reverse let go at the cancel")
+        # key go, as a lifted finger does; so does a finger sliding off its
+        # control onto the field.
+        for how in ("touchCancel", "slide"):
+            with self.subTest(how):
+                logged = len(device.keys_logged())
+                device.touch("touchStart", "Reverse")
+                device.wait_for_keys(logged, [("keydown", "down")], "Reverse held")
+                if how == "slide":
+                    device.touch("touchMove", "#vr-area")
+                    device.wait_for_keys(logged, [("keyup", "down")], "Reverse let go")
+                    device.touch("touchEnd")
+                else:
+                    device.touch(how)
+                    device.wait_for_keys(logged, [("keyup", "down")], "Reverse let go")
 
         device.tap("Menu")
         device.tap(page.button("Exit"))
