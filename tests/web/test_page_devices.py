@@ -179,6 +179,10 @@ class TouchTest(PageTestCase):
         self.assertEqual(page.ticks(FRAME_TIMER), [], "play began before Start")
         device.tap("Start")
         page.wait_until_play_starts()
+        # The game's time stands still from the first frames of play until
+        # the fingers are down, so that no rock has come near the craft when
+        # the picture is read, however busy the machine.
+        page.hold_clock()
         self.assertEqual(page.element("#vr-game input[type=text]").get_attribute("value"),
                          "Thumbs")
         wait_for(lambda: device.rect(device.control("Start")), lambda rect: rect is None,
@@ -188,12 +192,12 @@ class TouchTest(PageTestCase):
         centre_x, centre_y = (device_pixel(size, ratio) for size in layout.craft_centre())
         around_craft = (centre_x - CRAFT_RADIUS_PX, centre_y - CRAFT_RADIUS_PX,
                         2 * CRAFT_RADIUS_PX + 1, 2 * CRAFT_RADIUS_PX + 1)
-        with page.clock_held():
-            before = device.field_shot().white_pixels(around_craft)
+        before = device.field_shot().white_pixels(around_craft)
         logged = len(device.keys_logged())
         device.touch("touchStart", "Thrust", "Turn left", "Fire")
         device.wait_for_keys(logged, [("keydown", "up"), ("keydown", "left"),
                                       ("keydown", "space")], "three fingers' keys down")
+        page.release_clock()
         page.wait_for_frames(HELD_FRAMES, "frames with three fingers down")
         with page.clock_held():
             self.assertLess(page.frames(), ROCK_FREE_FRAMES, "looked at too late")
