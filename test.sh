@@ -350,8 +350,8 @@ browser_tests() {
   cd "$root/tests/web"
   VOIDRIFT_WEB_SITE="$root/build/web/site" \
     VOIDRIFT_NATIVE_REPLAY="$root/build/test/app/voidrift-replay" \
-    /usr/bin/python3 -B -m unittest -v test_page test_page_sound test_page_storage test_cross_replay \
-    test_page_faults test_page_offline
+    /usr/bin/python3 -B -m unittest -v test_page test_page_sound test_page_storage test_page_devices \
+    test_cross_replay test_page_faults test_page_offline
 }
 
 # Everything, the benchmarks and the golden demo recorder among them, so

@@ -19,6 +19,9 @@ client size. Figures, each with its goal:
   browsers over PLAY_SECONDS; user + system time of each browser's whole
   process tree (/proc/PID/stat), as a share of one core. Game / floor: at
   most 1.3.
+- CPU while playing with the touch controls shown: the same, with the page
+  on an emulated touch screen and Fire held by a finger. Game / floor: at
+  most 1.3.
 - Frame tick: the game's frame ticks per second over the same stretch, from
   the page's timing log (?timing): 64 +- 1 %.
 
@@ -141,12 +144,28 @@ def measure_startup(address):
         visit.close()
 
 
-def measure_play(address, seconds):
+def hold_fire_by_touch(visit):
+    """The page on a touch screen, its controls shown, and a finger on
+    Fire."""
+    visit.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                  {"enabled": True, "maxTouchPoints": 5})
+    visit.reload()
+    visit.confirm_name("Ada")
+    fire = visit.element('#vr-stage button[aria-label="Fire"]').rect
+    finger = {"x": fire["x"] + fire["width"] / 2, "y": fire["y"] + fire["height"] / 2, "id": 0}
+    visit.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                  {"type": "touchStart", "touchPoints": [finger]})
+
+
+def measure_play(address, seconds, touch=False):
     game = PageVisit(address, "?timing")
     floor = PageVisit(address, "?play", page="baseline.html")
     try:
-        game.confirm_name("Ada")
-        game.key_down("space")
+        if touch:
+            hold_fire_by_touch(game)
+        else:
+            game.confirm_name("Ada")
+            game.key_down("space")
         time.sleep(SETTLE_SECONDS)
         game_pids, floor_pids = browser_pids(game), browser_pids(floor)
         start = time.monotonic()
@@ -159,7 +178,8 @@ def measure_play(address, seconds):
         end_ms = game.script("return performance.now()")
         ticks = [ms for ms in game.ticks("Update_craft_timer") if start_ms <= ms <= end_ms]
         rate = (len(ticks) - 1) * 1000 / (ticks[-1] - ticks[0])
-        game.key_up("space")
+        if not touch:
+            game.key_up("space")
         return game_cpu, floor_cpu, rate
     finally:
         game.close()
@@ -221,6 +241,12 @@ def main():
                    ratio <= GOALS["cpu"])
             report("frame tick", f"{rate:.2f} ticks/s; goal 64 +- 1 %",
                    abs(rate / 64 - 1) <= GOALS["tick_rate"])
+
+            game_cpu, floor_cpu, rate = measure_play(address, arguments.seconds, touch=True)
+            ratio = game_cpu / floor_cpu
+            report("CPU, touch controls shown", f"game {100 * game_cpu:.1f} %, floor "
+                   f"{100 * floor_cpu:.1f} % of a core, ratio {ratio:.2f}; goal <= "
+                   f"{GOALS['cpu']}", ratio <= GOALS["cpu"])
     return 1 if missed else 0
 
 

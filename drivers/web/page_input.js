@@ -1,15 +1,23 @@
-// What the player does on the page, handed to the game: keys, the focus
-// leaving the page, and clicks, typing and slider moves on the controls'
-// elements; and where the player types, the focus and the name box's text,
-// as the game sets them. While a message dialog holds a handler of the game
-// open (VR.busy) nothing reaches it but the key-ups it must not miss.
+// What the player does on the page, handed to the game: keys, the keys the
+// touch controls and gamepads press (page_touch.js, page_gamepad.js), the
+// focus leaving the page, and clicks, typing and slider moves on the
+// controls' elements; and where the player types, the focus and the name
+// box's text, as the game sets them. While a message dialog holds a handler
+// of the game open (VR.busy) nothing reaches it but the key-ups it must not
+// miss.
 
 mergeInto(LibraryManager.library, {
-  $PageInput__deps: ['$VR', '$PageFacts', '$PageFocus', 'malloc', 'free'],
+  $PageInput__deps: ['$VR', '$PageFacts', '$PageFocus', '$PageTouch', '$PageGamepad', 'malloc',
+                     'free'],
   $PageInput: {
     keysOn: false,
     keyUpsWhileBusy: [],
     focusLostWhileBusy: false,
+    // The form's key codes the touch controls and gamepads hold down, each
+    // with the set of what holds it ('touch 3', 'pad 0'): two fingers, or a
+    // finger and a pad, on one key are one key to the game, down at the
+    // first and up at the last.
+    heldBy: null,
 
     utf8Length: function(text) {
       return lengthBytesUTF8(text);
@@ -104,6 +112,47 @@ mergeInto(LibraryManager.library, {
       _voidrift_key(down ? 1 : 0, code, PageInput.shiftState(event));
     },
 
+    // A key of the form's (PageFacts.key) pressed or let go by `holder`, a
+    // finger or a pad: it reaches the game by the keyboard's own path, so
+    // a demo records it as a key and any driver replays it.
+    press: function(holder, code) {
+      var holders = PageInput.heldBy.get(code);
+      if (!holders) {
+        holders = new Set();
+        PageInput.heldBy.set(code, holders);
+      }
+      if (holders.has(holder)) {
+        return;
+      }
+      holders.add(holder);
+      if (holders.size === 1 && PageInput.keysOn && !VR.busy) {
+        _voidrift_key(1, code, 0);
+      }
+    },
+
+    release: function(holder, code) {
+      var holders = PageInput.heldBy.get(code);
+      if (!holders || !holders.delete(holder) || holders.size > 0) {
+        return;
+      }
+      PageInput.heldBy.delete(code);
+      if (!PageInput.keysOn) {
+        return;
+      }
+      if (VR.busy) {
+        PageInput.keyUpsWhileBusy.push([code, 0]);
+      } else {
+        _voidrift_key(0, code, 0);
+      }
+    },
+
+    // Every key `holder` holds comes up: a pad unplugged.
+    releaseAll: function(holder) {
+      Array.from(PageInput.heldBy.keys()).forEach(function(code) {
+        PageInput.release(holder, code);
+      });
+    },
+
     // A key released, or the page's focus lost, while a dialog held the
     // game reaches it once the handler is over, so no key stays held that
     // nobody holds.
@@ -121,6 +170,9 @@ mergeInto(LibraryManager.library, {
       if (!PageInput.keysOn) {
         return;
       }
+      // The game lets go of every key held, the touch controls' and the
+      // pads' too; a finger or button still down presses again only anew.
+      PageInput.heldBy.clear();
       if (VR.busy) {
         PageInput.focusLostWhileBusy = true;
       } else {
@@ -181,8 +233,12 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The keys and the focus reach the game from now on.
+    // The keys, the touch controls, the pads and the focus reach the game
+    // from now on.
     bind: function() {
+      PageInput.heldBy = new Map();
+      PageTouch.bind();
+      PageGamepad.bind();
       document.addEventListener('keydown', PageInput.onKey, true);
       document.addEventListener('keyup', PageInput.onKey, true);
       window.addEventListener('blur', PageInput.onFocusLost);

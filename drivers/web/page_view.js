@@ -44,36 +44,23 @@ mergeInto(LibraryManager.library, {
       return document.getElementById('vr-game');
     },
 
-    // The client area, scaled down (never up) to fit the browser's window
-    // with the page's bar beneath it; the field itself never changes.
-    fit: function() {
-      var game = PageView.game();
-      var bar = document.getElementById('vr-bar');
-      var room = window.innerHeight - (bar ? bar.offsetHeight : 0) - 8;
-      PageView.scale = Math.min(1, window.innerWidth / PageView.areaWidth,
-                                room / PageView.areaHeight);
-      PageView.sizeGame();
-      game.style.transform = PageView.scale < 1 ? 'scale(' + PageView.scale + ')' : '';
-      game.parentElement.style.width = Math.floor(PageView.areaWidth * PageView.scale) + 'px';
-      game.parentElement.style.height = Math.floor(PageView.areaHeight * PageView.scale) + 'px';
-      PageView.surfaces.forEach(function(surface) { surface.resized = true; });
-      PageView.requestPaint();
-    },
-
     container: function(parentIndex) {
       return parentIndex < 0 ? PageView.game() : PageView.elements.get(parentIndex);
     },
 
     // A canvas covering its container, under the container's other parts.
+    // The form's lies under the form's element rather than in it, out of
+    // the scaling the element takes: the browser would resample it there,
+    // and its lines would blur at a scale of fractions.
     surface: function(index) {
       var surface = PageView.surfaces.get(index);
       if (!surface) {
         var canvas = document.createElement('canvas');
         canvas.className = 'vr-lines';
-        var container = PageView.container(index);
+        var container = index < 0 ? PageView.game().parentElement : PageView.container(index);
         container.insertBefore(canvas, container.firstChild);
         surface = {canvas: canvas, lines: new Int32Array(0), dots: new Int32Array(0),
-                   dirty: true, resized: true};
+                   dirty: true, resized: true, unscaled: index < 0};
         PageView.surfaces.set(index, surface);
       }
       return surface;
@@ -100,39 +87,45 @@ mergeInto(LibraryManager.library, {
       }
       var canvas = surface.canvas;
       var container = canvas.parentElement;
-      var ratio = (window.devicePixelRatio || 1) * PageView.scale;
-      var width = container.clientWidth;
-      var height = container.clientHeight;
+      // The canvas has a pixel for each pixel of the screen under it, and
+      // is drawn in the screen's pixels: a line is one of them thin at any
+      // scale, on their centres, as the desktop draws them at its own size.
+      var screenRatio = window.devicePixelRatio || 1;
+      var ratio = screenRatio * PageView.scale;
       if (surface.resized) {
-        canvas.style.width = width + 'px';
-        canvas.style.height = height + 'px';
+        var width = surface.unscaled ? PageView.areaWidth : container.clientWidth;
+        var height = surface.unscaled ? PageView.areaHeight : container.clientHeight;
+        var cssRatio = surface.unscaled ? screenRatio : ratio;
         canvas.width = Math.max(1, Math.round(width * ratio));
         canvas.height = Math.max(1, Math.round(height * ratio));
+        canvas.style.width = canvas.width / cssRatio + 'px';
+        canvas.style.height = canvas.height / cssRatio + 'px';
         surface.resized = false;
       }
+      var at = function(position) { return Math.round(position * ratio); };
       var context = canvas.getContext('2d', {alpha: false});
-      context.setTransform(ratio, 0, 0, ratio, 0, 0);
       context.fillStyle = '#000';
-      context.fillRect(0, 0, width, height);
+      context.fillRect(0, 0, canvas.width, canvas.height);
       var lines = surface.lines;
       if (lines.length > 0) {
-        // One logical pixel, on pixel centres, as the desktop draws them.
         context.strokeStyle = '#fff';
         context.lineWidth = 1;
         context.lineCap = 'square';
         context.beginPath();
         for (var i = 0; i < lines.length; i += 4) {
-          context.moveTo(lines[i] + 0.5, lines[i + 1] + 0.5);
-          context.lineTo(lines[i + 2] + 0.5, lines[i + 3] + 0.5);
+          context.moveTo(at(lines[i]) + 0.5, at(lines[i + 1]) + 0.5);
+          context.lineTo(at(lines[i + 2]) + 0.5, at(lines[i + 3]) + 0.5);
         }
         context.stroke();
       }
+      // A dot is three pixels of the field across, scaled as the field is.
+      var dotSize = Math.max(1, at(3));
       var dots = surface.dots;
       for (var j = 0; j < dots.length; j += 3) {
         var colour = dots[j + 2];
         context.fillStyle = 'rgb(' + ((colour >> 16) & 255) + ',' + ((colour >> 8) & 255) + ',' +
                             (colour & 255) + ')';
-        context.fillRect(dots[j] - 1, dots[j + 1] - 1, 3, 3);
+        context.fillRect(at(dots[j] - 1), at(dots[j + 1] - 1), dotSize, dotSize);
       }
       surface.dirty = false;
       if (PageView.firstFrameAt === null) {
@@ -183,12 +176,12 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  voidrift_page_set_area__deps: ['$PageView'],
+  voidrift_page_set_area__deps: ['$PageView', '$PageLayout'],
   voidrift_page_set_area: function(width, height) {
     if (width !== PageView.areaWidth || height !== PageView.areaHeight) {
       PageView.areaWidth = width;
       PageView.areaHeight = height;
-      PageView.fit();
+      PageLayout.fit();
     }
   },
 
@@ -225,13 +218,14 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  voidrift_page_show__deps: ['$PageView'],
+  voidrift_page_show__deps: ['$PageView', '$PageTouch'],
   voidrift_page_show: function(index, visible) {
     var element = PageView.elements.get(index);
     element.hidden = !visible;
     if (!visible && element.contains(document.activeElement)) {
       document.activeElement.blur();
     }
+    PageTouch.refreshStart();
     if (visible) {
       element.querySelectorAll('.vr-panel').forEach(PageView.fitPanelFont);
       if (element.classList.contains('vr-panel')) {

@@ -6,7 +6,7 @@
 // page, and call back into the game through its exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
-  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageOffline'],
+  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageOffline', '$PageLayout'],
   $VR__postset: 'VR.init();',
   $VR: {
     wakeDue: null,
@@ -106,14 +106,13 @@ mergeInto(LibraryManager.library, {
         }
       };
       PageInput.bind();
-      window.addEventListener('resize', PageView.fit);
+      PageLayout.bind();
       PageFiles.bindBar(on);
       on('vr-restart', 'click', function() { location.search = ''; });
       on('vr-new-game', 'click', function() { location.search = ''; });
       on('vr-bar-new-game', 'click', function() { location.search = ''; });
       PageOffline.keepPage();
       PageInput.keysOn = true;
-      PageView.fit();
     },
   },
 
@@ -223,7 +222,7 @@ mergeInto(LibraryManager.library, {
     clearInterval(PageFiles.recordingTimer);
     PageFiles.keepRecording();
     VR.showPhase(0);
-    document.getElementById('vr-area').hidden = true;
+    document.getElementById('vr-stage').hidden = true;
     var ended = document.getElementById('vr-ended');
     document.getElementById('vr-ended-note').textContent = note;
     if (PageFileSystem.recordingPath) {

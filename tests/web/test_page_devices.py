@@ -1,0 +1,356 @@
+"""The page on the devices players have beside a keyboard: a phone's touch
+screen in portrait and in landscape, a gamepad, and a screen larger or
+smaller than the field. Touches and pad presses reach the game as its keys:
+a game recorded by touch replays natively."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+# page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
+from page_session import (BROWSER_TIMEOUT_S, FRAME_TIMER, PageTestCase,  # isort: skip
+                          png_to_screenshot)
+import layout
+from polling import wait_for
+from screenshot import Screenshot
+from seven_segments import POINTS_CELLS, read_lives, read_points
+from test_cross_replay import native_replay, summary
+
+# The form's key codes, as the timing log names them.
+KEY_CODES = {"enter": 13, "escape": 27, "space": 32, "left": 37, "up": 38, "right": 39,
+             "down": 40}
+CONTROL_KEYS = {"Thrust": "up", "Reverse": "down", "Turn left": "left", "Turn right": "right",
+                "Fire": "space", "Hyperspace": "enter", "Menu": "escape"}
+# Phones as a browser's device emulation gives them, in CSS pixels.
+PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
+LANDSCAPE = {"width": 844, "height": 390, "deviceScaleFactor": 2, "mobile": True}
+# A finger's target, at the least (the platforms' own guides say 44 to 48).
+TOUCH_TARGET_PX = 44
+# The first shot has left the craft by then, and no rock can be near it
+# (test_page.py: SHOT_RISEN_FRAMES, ROCK_FREE_FRAMES).
+HELD_FRAMES = 12
+ROCK_FREE_FRAMES = 100
+CRAFT_RADIUS_PX = 20
+
+
+def field_rect_overlaps(a, b):
+    return (a["left"] < b["right"] and b["left"] < a["right"] and
+            a["top"] < b["bottom"] and b["top"] < a["bottom"])
+
+
+def device_pixel(position, ratio):
+    """The screen's pixel the page draws a field pixel on (Math.round)."""
+    return int(position * ratio + 0.5)
+
+
+def in_field_pixels(shot, ratio):
+    """The device pixels' picture `shot` of the field as the field's own
+    pixels, each read where the page draws it (Math.round of the position
+    times the screen's pixels per field pixel): the desktop's readers then
+    read it at any scale."""
+    width, height = layout.CLIENT_SIZE
+
+    def at(position, size):
+        return min(size - 1, device_pixel(position, ratio))
+    rgb = bytearray()
+    for y in range(height):
+        row = at(y, shot.height)
+        for x in range(width):
+            rgb += bytes(shot.pixel(at(x, shot.width), row))
+    return Screenshot(width, height, bytes(rgb))
+
+
+class Device:
+    """A page visit driven as a device would: its screen's metrics, its
+    fingers and its pads, through the browser's own emulation."""
+
+    def __init__(self, page):
+        self.page = page
+
+    def cdp(self, command, arguments):
+        return self.page.browser.execute_cdp_cmd(command, arguments)
+
+    def emulate(self, metrics, touch):
+        """The screen and, with `touch`, a touch screen for the page, which
+        is loaded again to start on them."""
+        self.cdp("Emulation.setDeviceMetricsOverride", metrics)
+        if touch:
+            self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.page.reload()
+
+    def rect(self, css):
+        return self.page.script(
+            "var box = document.querySelector(arguments[0]);"
+            " if (!box || box.offsetParent === null) { return null; }"
+            " var r = box.getBoundingClientRect();"
+            " return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};", css)
+
+    def control(self, name):
+        return f'#vr-stage button[aria-label="{name}"]'
+
+    def point(self, target):
+        """The middle of a touch control named, of the element a CSS
+        selector picks, or of a WebElement, in CSS pixels."""
+        if not isinstance(target, str):
+            rect = target.rect
+            return rect["x"] + rect["width"] / 2, rect["y"] + rect["height"] / 2
+        css = self.control(target) if target in [*CONTROL_KEYS, "Start"] else target
+        rect = self.rect(css)
+        if rect is None:
+            raise AssertionError(f"{target} does not show")
+        return (rect["left"] + rect["right"]) / 2, (rect["top"] + rect["bottom"]) / 2
+
+    def touch(self, kind, *targets):
+        """Fingers on the targets (see point), finger 0 on the first; a
+        touchEnd or touchCancel lifts every finger."""
+        points = [{"x": x, "y": y, "id": finger}
+                  for finger, (x, y) in enumerate(self.point(target) for target in targets)]
+        self.cdp("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def tap(self, name):
+        self.touch("touchStart", name)
+        self.touch("touchEnd")
+
+    def keys_logged(self, since=0):
+        """The key-downs and key-ups the game received, as (event, code),
+        after the first `since`."""
+        return [(event, int(code)) for _, event, code in self.page.timing_log()
+                if event in ("keydown", "keyup")][since:]
+
+    def wait_for_keys(self, since, wanted, what):
+        """Waits for the game to have received the keys `wanted`, as
+        (event, key name), in any order, after the first `since`."""
+        expected = {(event, KEY_CODES[key]) for event, key in wanted}
+        return wait_for(lambda: self.keys_logged(since),
+                        lambda logged: expected <= set(logged), BROWSER_TIMEOUT_S, what)
+
+    def field_shot(self):
+        """The field as the screen shows it, scaled: the area it is shown in
+        is the size it takes (the field's own element keeps its own size,
+        scaled by a transform)."""
+        return png_to_screenshot(self.page.element("#vr-area").screenshot_as_png)
+
+    def ratio(self):
+        """Screen pixels per field pixel."""
+        return self.page.script("return voidriftPage.scale * window.devicePixelRatio")
+
+
+class TouchTest(PageTestCase):
+    def phone(self, metrics, query="?timing"):
+        device = Device(self.visit(query))
+        device.emulate(metrics, touch=True)
+        return device
+
+    def test_the_controls_show_beside_the_field_in_both_orientations(self):
+        for orientation, metrics in (("portrait", PORTRAIT), ("landscape", LANDSCAPE)):
+            with self.subTest(orientation):
+                device = self.phone(metrics)
+                field = device.rect("#vr-area")
+                self.assertAlmostEqual((field["right"] - field["left"]) /
+                                       (field["bottom"] - field["top"]),
+                                       layout.CLIENT_SIZE[0] / layout.CLIENT_SIZE[1], places=2)
+                for name in [*CONTROL_KEYS, "Start"]:
+                    control = device.rect(device.control(name))
+                    self.assertIsNotNone(control, f"no \"{name}\" control")
+                    self.assertFalse(field_rect_overlaps(control, field), f"\"{name}\" covers it")
+                    self.assertGreaterEqual(control["bottom"] - control["top"], TOUCH_TARGET_PX)
+                    self.assertTrue(0 <= control["left"] and control["right"] <= metrics["width"]
+                                    and 0 <= control["top"] and
+                                    control["bottom"] <= metrics["height"],
+                                    f"\"{name}\" lies off the screen")
+                    if orientation == "portrait":
+                        self.assertGreaterEqual(control["top"], field["bottom"], name)
+                    else:
+                        self.assertTrue(control["right"] <= field["left"] or
+                                        control["left"] >= field["right"], name)
+                # "Start" is a finger's target for "That's my name!", which
+                # the scaled field makes far smaller.
+                device.tap("Start")
+                device.page.wait_until_play_starts()
+
+    def test_a_touch_game_plays_and_replays_natively(self):
+        device = self.phone(LANDSCAPE, "?record&timing")
+        page = device.page
+        # The name box is a text box: a tap gives it the focus, and the
+        # phone's keyboard types into it.
+        device.tap("#vr-game input[type=text]")
+        page.type_text("Thumbs")
+        self.assertEqual(page.ticks(FRAME_TIMER), [], "play began before Start")
+        device.tap("Start")
+        page.wait_until_play_starts()
+        # The game's time stands still from the first frames of play until
+        # the fingers are down, so that no rock has come near the craft when
+        # the picture is read, however busy the machine.
+        page.hold_clock()
+        self.assertEqual(page.element("#vr-game input[type=text]").get_attribute("value"),
+                         "Thumbs")
+        wait_for(lambda: device.rect(device.control("Start")), lambda rect: rect is None,
+                 BROWSER_TIMEOUT_S, "\"Start\" to go once play has started")
+
+        ratio = device.ratio()
+        centre_x, centre_y = (device_pixel(size, ratio) for size in layout.craft_centre())
+        around_craft = (centre_x - CRAFT_RADIUS_PX, centre_y - CRAFT_RADIUS_PX,
+                        2 * CRAFT_RADIUS_PX + 1, 2 * CRAFT_RADIUS_PX + 1)
+        before = device.field_shot().white_pixels(around_craft)
+        logged = len(device.keys_logged())
+        device.touch("touchStart", "Thrust", "Turn left", "Fire")
+        device.wait_for_keys(logged, [("keydown", "up"), ("keydown", "left"),
+                                      ("keydown", "space")], "three fingers' keys down")
+        page.release_clock()
+        page.wait_for_frames(HELD_FRAMES, "frames with three fingers down")
+        with page.clock_held():
+            self.assertLess(page.frames(), ROCK_FREE_FRAMES, "looked at too late")
+            shot = device.field_shot()
+        self.assertNotEqual(before, shot.white_pixels(around_craft),
+                            "the craft neither moved nor turned")
+        # A shot is a dot, a filled square at least three screen pixels
+        # across at this scale, where no outline fills one; the readouts'
+        # corner, with the charge bar, is left out.
+        hud_right, hud_bottom = (device_pixel(sum(pair), ratio) for pair in
+                                 zip(layout.HUD_CORNER[:2], layout.HUD_CORNER[2:]))
+        self.assertTrue(shot.dots((0, hud_bottom, shot.width, shot.height)) or
+                        shot.dots((hud_right, 0, shot.width, hud_bottom)), "no shot fired")
+        self.assertNotIn("keyup", [event for event, _ in device.keys_logged(logged)],
+                         "a key went up while its finger was down")
+        device.touch("touchEnd")
+        device.wait_for_keys(logged, [("keyup", "up"), ("keyup", "left"), ("keyup", "space")],
+                             "the keys up as the fingers lift")
+
+        # A touch the browser cancels (a gesture, a call coming in) lets its
+        # key go, as a lifted finger does; so does a finger sliding off its
+        # control onto the field.
+        for how in ("touchCancel", "slide"):
+            with self.subTest(how):
+                logged = len(device.keys_logged())
+                device.touch("touchStart", "Reverse")
+                device.wait_for_keys(logged, [("keydown", "down")], "Reverse held")
+                if how == "slide":
+                    device.touch("touchMove", "#vr-area")
+                    device.wait_for_keys(logged, [("keyup", "down")], "Reverse let go")
+                    device.touch("touchEnd")
+                else:
+                    device.touch(how)
+                    device.wait_for_keys(logged, [("keyup", "down")], "Reverse let go")
+
+        device.tap("Menu")
+        device.tap(page.button("Exit"))
+        wait_for(page.output, lambda text: "score line:" in text, BROWSER_TIMEOUT_S,
+                 "the recording's summary")
+        recorded = summary(page.output())
+        demo = page.read_file("recorded.demo")
+        self.assertIsNotNone(demo, "no demo in the page's storage")
+        replay = native_replay()
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "by-touch.demo")
+            with open(path, "wb") as file:
+                file.write(demo)
+            result = subprocess.run([replay, path], capture_output=True, text=True, timeout=300)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(summary(result.stdout), recorded)
+
+
+# A gamepad in the standard mapping, as the browser's Gamepad API hands it
+# over: navigator.getGamepads gives the test's pad while it is plugged in.
+GAMEPAD_SCRIPT = """
+window.testPad = {index: 0, id: 'test pad', connected: true, mapping: 'standard',
+                  axes: [0, 0, 0, 0],
+                  buttons: Array.from({length: 17}, function() {
+                    return {pressed: false, touched: false, value: 0};
+                  })};
+navigator.getGamepads = function() { return [testPad.connected ? testPad : null]; };
+window.testPadEvent = function(type) {
+  var event = new Event(type);
+  Object.defineProperty(event, 'gamepad', {value: testPad});
+  window.dispatchEvent(event);
+};
+testPadEvent('gamepadconnected');
+"""
+# What the pad does, and the key it presses.
+PAD_CASES = [
+    ("bottom face button", "testPad.buttons[0] = {pressed: %(on)s, value: %(on)s ? 1 : 0}",
+     "space"),
+    ("right face button", "testPad.buttons[1] = {pressed: %(on)s, value: %(on)s ? 1 : 0}",
+     "enter"),
+    ("Start", "testPad.buttons[9] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "escape"),
+    ("d-pad up", "testPad.buttons[12] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "up"),
+    ("d-pad down", "testPad.buttons[13] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "down"),
+    ("d-pad left", "testPad.buttons[14] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "left"),
+    ("d-pad right", "testPad.buttons[15] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "right"),
+    ("stick left", "testPad.axes[0] = %(on)s ? -1 : 0", "left"),
+    ("stick right", "testPad.axes[0] = %(on)s ? 1 : 0", "right"),
+    ("stick forward", "testPad.axes[1] = %(on)s ? -1 : 0", "up"),
+    ("stick back", "testPad.axes[1] = %(on)s ? 1 : 0", "down"),
+]
+
+
+class GamepadTest(PageTestCase):
+    def test_buttons_and_stick_act_as_their_keys(self):
+        page = self.visit()
+        device = Device(page)
+        page.confirm_name("Ada")
+        page.script(GAMEPAD_SCRIPT)
+        for what, change, key in PAD_CASES:
+            with self.subTest(what):
+                logged = len(device.keys_logged())
+                page.script(change % {"on": "true"})
+                device.wait_for_keys(logged, [("keydown", key)], f"{what} down")
+                page.script(change % {"on": "false"})
+                device.wait_for_keys(logged, [("keyup", key)], f"{what} up")
+                self.assertEqual(device.keys_logged(logged),
+                                 [("keydown", KEY_CODES[key]), ("keyup", KEY_CODES[key])])
+
+    def test_a_pad_unplugged_lets_go_of_every_key_it_held(self):
+        page = self.visit()
+        device = Device(page)
+        page.confirm_name("Ada")
+        page.script(GAMEPAD_SCRIPT)
+        logged = len(device.keys_logged())
+        page.script("testPad.buttons[0] = {pressed: true, value: 1};"
+                    " testPad.buttons[14] = {pressed: true, value: 1}; testPad.axes[1] = -1;")
+        held = ["space", "left", "up"]
+        device.wait_for_keys(logged, [("keydown", key) for key in held], "the pad's keys down")
+        page.script("testPad.connected = false; testPadEvent('gamepaddisconnected');")
+        device.wait_for_keys(logged, [("keyup", key) for key in held],
+                             "every key up as the pad goes")
+
+
+# The field at twice and at half its own size: the page's window scaled to
+# hold it so, in CSS pixels, at one device pixel to a CSS pixel.
+SCALED = [
+    ("twice", 2, {"width": 1500, "height": 1200, "deviceScaleFactor": 1, "mobile": False}),
+    ("half", 0.5, {"width": 348, "height": 600, "deviceScaleFactor": 1, "mobile": False}),
+]
+
+
+class ScalingTest(PageTestCase):
+    def test_the_field_scales_with_readable_readouts_and_thin_lines(self):
+        for what, scale, metrics in SCALED:
+            with self.subTest(what):
+                # The readouts are read with the game's time standing still:
+                # no rock has come in over them.
+                page = self.visit(hold_clock=True)
+                device = Device(page)
+                device.emulate(metrics, touch=False)
+                ratio = device.ratio()
+                self.assertAlmostEqual(ratio, scale, places=2)
+                page.click("That's my name!")
+                shot = wait_for(device.field_shot,
+                                lambda shot: read_points(in_field_pixels(shot, ratio)) == "0000",
+                                BROWSER_TIMEOUT_S, "the readouts")
+                self.assertEqual(read_lives(in_field_pixels(shot, ratio)), "03")
+                self.assertEqual((shot.width, shot.height),
+                                 tuple(device_pixel(size, ratio) for size in layout.CLIENT_SIZE))
+                # Each "0" cell's top stroke, crossed half way along it, and
+                # its upper-left stroke, crossed half way down: one device
+                # pixel thick.
+                for left, top in POINTS_CELLS:
+                    x = device_pixel(layout.to_pixels(left + 60), ratio)
+                    y = device_pixel(layout.to_pixels(top), ratio)
+                    self.assertEqual(shot.white_count((x, y - 3, 1, 7)), 1, (left, top))
+                    x = device_pixel(layout.to_pixels(left), ratio)
+                    y = device_pixel(layout.to_pixels(top + 60), ratio)
+                    self.assertEqual(shot.white_count((x - 3, y, 7, 1)), 1, (left, top))
+
+if __name__ == "__main__":
+    unittest.main()
