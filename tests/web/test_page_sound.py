@@ -4,7 +4,7 @@ played, and the speaker button and M mute it, a choice the page keeps."""
 
 import unittest
 
-from page_session import PageTestCase  # isort: skip
+from page_session import BROWSER_TIMEOUT_S, PageTestCase  # isort: skip
 from polling import wait_for
 
 # Every sound buffer the page starts, with its length in seconds: each of
@@ -60,14 +60,24 @@ class PageSoundTest(PageTestCase):
         self.fire(page)
         self.assertGreaterEqual(self.shots_started(page), SHOTS)
 
+    @staticmethod
+    def wait_for_speaker(page, shown):
+        """The speaker button's caption and state once they read `shown`: a
+        click or a key reaches the page when the browser gets round to it,
+        which a busy machine delays past the test's next look."""
+        def read():
+            speaker = page.element("#vr-sound")
+            return (speaker.text, speaker.get_attribute("aria-pressed"))
+        return wait_for(read, lambda found: found == shown, BROWSER_TIMEOUT_S,
+                        f"the speaker button to read {shown}")
+
     def test_the_speaker_button_and_m_mute_and_the_page_keeps_the_choice(self):
         page = self.visit_tapped()
         speaker = page.element("#vr-sound")
         self.assertEqual((speaker.text, speaker.get_attribute("aria-pressed")),
                          ("Sound on", "false"))
         speaker.click()
-        self.assertEqual((speaker.text, speaker.get_attribute("aria-pressed")),
-                         ("Sound off", "true"))
+        self.wait_for_speaker(page, ("Sound off", "true"))
 
         page.reload()
         page.confirm_name("Pip")
@@ -76,7 +86,7 @@ class PageSoundTest(PageTestCase):
         self.assertEqual(self.shots_started(page), 0, "heard while muted")
 
         page.key("m")
-        self.assertEqual(page.element("#vr-sound").text, "Sound on")
+        self.wait_for_speaker(page, ("Sound on", "false"))
         self.fire(page)
         self.assertGreaterEqual(self.shots_started(page), SHOTS)
 
