@@ -289,9 +289,14 @@ configure_web() {
 }
 
 # The main build: the game with its Qt window, every test and benchmark.
+# Its debugging information is -g1's, as the sanitizers' build's (below):
+# functions, files and lines; the rest of -g (variables, types) serves only
+# a debugger, changes no instruction, and cost a quarter of the time
+# compiling the Qt driver took.
 configure_main() {
   [ -z "${configured[main]+set}" ] || return 0
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DVOIDRIFT_WERROR="$werror"
   configured[main]=1
 }

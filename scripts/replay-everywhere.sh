@@ -79,13 +79,17 @@ describe() {
   esac
 }
 
-# Only the replay tool and the libraries under it are built.
+# Only the replay tool and the libraries under it are built, each library as
+# one source including all of its own (a unity build): the compilers read
+# the standard library's headers once a library, not once a source, and the
+# code means the same.
 build_replay() {
   local build=$1 dir=$2
   describe "$build"
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= \
     -DCMAKE_CXX_COMPILER="$compiler" "${system[@]}" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
     -DVOIDRIFT_QT=OFF -DVOIDRIFT_TESTS=OFF -DVOIDRIFT_BENCH=OFF >"$dir.configure.log" 2>&1 || {
     cat "$dir.configure.log" >&2
     return 1

@@ -2,7 +2,6 @@
 
 import ctypes
 import os
-import select
 import signal
 import subprocess
 import time
@@ -47,7 +46,10 @@ class XDisplay:
     differ, as on a player's desktop.
     """
 
-    START_TIMEOUT_S = 10
+    # Xvfb and the window manager are waited for as long as they run: a
+    # busy machine may take any time to start them, and one that hangs is
+    # ended with the test (CTest's time-out).
+    POLL_S = 0.05
 
     def __init__(self, window_manager=None):
         """`window_manager` names one to start whatever
@@ -81,11 +83,10 @@ class XDisplay:
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A window manager announces itself on the root window once it runs;
         # a window mapped before that would go unframed.
-        deadline = time.monotonic() + self.START_TIMEOUT_S
         while not self._window_manager_running():
-            if self.window_manager.poll() is not None or time.monotonic() > deadline:
+            if self.window_manager.poll() is not None:
                 raise RuntimeError(f"the window manager {command} did not start")
-            time.sleep(0.05)
+            time.sleep(self.POLL_S)
 
     def _window_manager_running(self):
         result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
@@ -96,10 +97,10 @@ class XDisplay:
     def _read_display_number(self, read_end):
         # The number and its line break may come in separate writes; closing
         # the pipe before the second would kill Xvfb with SIGPIPE.
+        # The pipe ends (an empty read) when Xvfb does.
         text = b""
         while not text.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], self.START_TIMEOUT_S)
-            chunk = os.read(read_end, 32) if ready else b""
+            chunk = os.read(read_end, 32)
             if not chunk:
                 raise RuntimeError("Xvfb did not start (is the xvfb package installed?)")
             text += chunk

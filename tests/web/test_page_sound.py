@@ -7,8 +7,8 @@ import os
 import re
 import unittest
 
-from page_session import (FRAME_RATE_TIMER, FRAME_TIMER, FRAMES_PER_SECOND,  # isort: skip
-                          PageTestCase, TickCount)
+from page_session import (BROWSER_TIMEOUT_S, FRAME_RATE_TIMER, FRAME_TIMER,  # isort: skip
+                          FRAMES_PER_SECOND, PageTestCase, TickCount)
 from polling import wait_for
 
 GOLDEN = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden"))
@@ -93,6 +93,17 @@ class PageSoundTest(PageTestCase):
         self.fire(page)
         self.assertGreaterEqual(self.shots_started(page), SHOTS)
 
+    @staticmethod
+    def wait_for_speaker(page, shown):
+        """The speaker button's caption and state once they read `shown`: a
+        click or a key reaches the page when the browser gets round to it,
+        which a busy machine delays past the test's next look."""
+        def read():
+            speaker = page.element("#vr-sound")
+            return (speaker.text, speaker.get_attribute("aria-pressed"))
+        return wait_for(read, lambda found: found == shown, BROWSER_TIMEOUT_S,
+                        f"the speaker button to read {shown}")
+
     def test_a_golden_demo_replayed_sounds_its_pinned_cues_in_order(self):
         # Each sound's length names it; two of one frame start in the
         # listener's order.
@@ -112,8 +123,7 @@ class PageSoundTest(PageTestCase):
         self.assertEqual((speaker.text, speaker.get_attribute("aria-pressed")),
                          ("Sound on", "false"))
         speaker.click()
-        self.assertEqual((speaker.text, speaker.get_attribute("aria-pressed")),
-                         ("Sound off", "true"))
+        self.wait_for_speaker(page, ("Sound off", "true"))
 
         page.reload()
         page.confirm_name("Pip")
@@ -122,10 +132,7 @@ class PageSoundTest(PageTestCase):
         self.assertEqual(self.shots_started(page), 0, "heard while muted")
 
         page.key("m")
-        # M keeps the choice before the button shows it: the handler waits
-        # for the browser's storage.
-        wait_for(lambda: page.element("#vr-sound").text, lambda text: text == "Sound on", 10,
-                 "the speaker button to show the sound on")
+        self.wait_for_speaker(page, ("Sound on", "false"))
         self.fire(page)
         self.assertGreaterEqual(self.shots_started(page), SHOTS)
 
