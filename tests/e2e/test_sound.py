@@ -21,8 +21,13 @@ from x_display import start_child, stop_child
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
 REPLAY_TIMEOUT_S = 60
-# A cue's sound starts within this long of the frame that caused it.
-LATENCY_S = 0.030
+# A cue's sound is looked for this long either side of its frame's time.
+# How soon it starts (within 30 ms) is a speed goal, measured on a quiet
+# machine by bench/measure/cue_latency.py; here, on a machine that may be
+# busy, each cue must sound at its own frame, apart from the cues before it:
+# only one that follows SILENCE_S of silence is checked.
+SPREAD_S = 0.075
+SILENCE_S = 0.2
 # Louder than this is heard; a muted game stays far below it.
 HEARD = 0.02
 FIRING_S = 1.5
@@ -132,10 +137,10 @@ class SoundTest(GameTestCase):
         for frame, cue in cues:
             at_s = frames[frame - 1] / 1e9 + offset_s
             # Only a cue that follows silence can be heard starting.
-            if loudest(samples, rate, at_s - 0.15, at_s - LATENCY_S) > HEARD / 4:
+            if loudest(samples, rate, at_s - SILENCE_S, at_s - SPREAD_S) > HEARD / 4:
                 continue
             with self.subTest(frame=frame, cue=cue):
-                self.assertGreater(loudest(samples, rate, at_s - LATENCY_S, at_s + LATENCY_S),
+                self.assertGreater(loudest(samples, rate, at_s - SPREAD_S, at_s + SPREAD_S),
                                    HEARD, f"{cue} of frame {frame} not heard at {at_s:.3f} s")
                 checked += 1
         self.assertGreaterEqual(checked, 3, "too few cues on silence to check")

@@ -152,7 +152,12 @@ class TimingTest(GameTestCase):
                           lambda found: len(timing_log.ticks(found, "left_timer")) >=
                           turns_before + TAP_TICKS, LOG_TIMEOUT_S, "the turns of a held Left",
                           interval_s=0.001)
-        last_turn = timing_log.ticks(events, "left_timer")[turns_before + TAP_TICKS - 1]
+        # Timed from when the last turn was due, not from when a busy
+        # machine woke the game for it: the next turn is due a tick after
+        # that, however late this one came.
+        last_turn = timing_log.due_ns(events, [
+            event for event in events
+            if event.kind == "tick" and event.what == "left_timer"][turns_before + TAP_TICKS - 1])
         time.sleep(max(0, last_turn + RELEASE_AFTER_TICK_MS[0] * MS - time.monotonic_ns()) / 1e9)
         keyboard.release("Left")
         released = time.monotonic_ns()

@@ -8,7 +8,9 @@ time.monotonic_ns()."""
 import bisect
 from collections import namedtuple
 
-Event = namedtuple("Event", "ns kind what")
+# `due` is a tick's instant on the game's clock in microseconds (None for
+# other events).
+Event = namedtuple("Event", "ns kind what due", defaults=(None,))
 
 SPACE, LEFT = "32", "37"
 
@@ -25,14 +27,22 @@ def read(path):
     for line in text.splitlines(keepends=True):
         if not line.endswith("\n"):
             break
-        ns, kind, what = line.split()[:3]
-        events.append(Event(int(ns), kind, what))
+        fields = line.split()
+        due = int(fields[3]) if fields[1] == "tick" else None
+        events.append(Event(int(fields[0]), fields[1], fields[2], due))
     return events
 
 
 def ticks(events, timer):
     """The times of `timer`'s ticks."""
     return [event.ns for event in events if event.kind == "tick" and event.what == timer]
+
+
+def due_ns(events, tick):
+    """When `tick` was due, on the clock of the logged times: its instant on
+    the game's clock, placed by the tick the machine woke least late for."""
+    offset = min(event.ns - event.due * 1000 for event in events if event.kind == "tick")
+    return tick.due * 1000 + offset
 
 
 def key_times(events, kind, code):
