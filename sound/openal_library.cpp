@@ -1,6 +1,12 @@
 #include "sound/openal_library.h"
 
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+#include <string_view>
+
+// Emscripten's own names for the calls that pause and resume the device.
+extern "C" void emscripten_alcDevicePauseSOFT(ALCdevice* device);
+extern "C" void emscripten_alcDeviceResumeSOFT(ALCdevice* device);
+#else
 #include <dlfcn.h>
 #endif
 
@@ -9,13 +15,28 @@ namespace {
 
 #if defined(__EMSCRIPTEN__)
 
+// Emscripten's alcGetProcAddress hands out every call of its OpenAL by name,
+// so linking it brings the whole library's script into the page (capture,
+// effects, queries the game never makes). The game asks only for the two
+// calls that pause the device.
+ALCvoid* pause_device_calls(ALCdevice*, const ALCchar* name) {
+    const std::string_view asked(name);
+    if (asked == "alcDevicePauseSOFT") {
+        return reinterpret_cast<ALCvoid*>(&emscripten_alcDevicePauseSOFT);
+    }
+    if (asked == "alcDeviceResumeSOFT") {
+        return reinterpret_cast<ALCvoid*>(&emscripten_alcDeviceResumeSOFT);
+    }
+    return nullptr;
+}
+
 const OpenAlLibrary kEmscriptenOpenAl{
-    alcOpenDevice,     alcCloseDevice,        alcCreateContext,
-    alcDestroyContext, alcMakeContextCurrent, alcIsExtensionPresent,
-    alcGetProcAddress, alcGetString,          alcGetIntegerv,
-    alGetError,        alGenBuffers,          alDeleteBuffers,
-    alBufferData,      alGenSources,          alDeleteSources,
-    alSourcei,         alGetSourcei,          alSourcePlay,
+    alcOpenDevice,      alcCloseDevice,        alcCreateContext,
+    alcDestroyContext,  alcMakeContextCurrent, alcIsExtensionPresent,
+    pause_device_calls, alcGetString,          alcGetIntegerv,
+    alGetError,         alGenBuffers,          alDeleteBuffers,
+    alBufferData,       alGenSources,          alDeleteSources,
+    alSourcei,          alGetSourcei,          alSourcePlay,
     alSourceStop,
 };
 
