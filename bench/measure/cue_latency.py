@@ -148,11 +148,7 @@ def main():
         print("Page, Web Audio in headless Chromium, a golden demo replayed:")
         report_latencies(report, "page", page_latency.latencies(args.site))
 
-    if report.missed:
-        print(f"Missed: {', '.join(report.missed)}")
-        return 1
-    print("Every goal met.")
-    return 0
+    return report.verdict()
 
 
 if __name__ == "__main__":

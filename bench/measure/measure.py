@@ -302,6 +302,14 @@ class Report:
     def info(self, name, value):
         print(f"  {name:<34} {value}")
 
+    def verdict(self):
+        """Prints what was missed, if anything; the program's exit status."""
+        if self.missed:
+            print(f"Missed: {', '.join(self.missed)}")
+            return 1
+        print("Every goal met.")
+        return 0
+
 
 def run_frame_tick_bench(build_dir, report):
     binary = os.path.join(build_dir, "bench", "frame_tick_bench")
@@ -418,11 +426,7 @@ def main():
     print("Per-tick benchmark (headless, one frame tick):")
     run_frame_tick_bench(build_dir, report)
 
-    if report.missed:
-        print(f"Missed: {', '.join(report.missed)}")
-        return 1
-    print("Every goal met.")
-    return 0
+    return report.verdict()
 
 
 if __name__ == "__main__":

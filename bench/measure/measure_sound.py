@@ -181,11 +181,7 @@ def main():
                       f"<= none + {GOALS['silence_excess']:.1%}",
                       excess <= GOALS["silence_excess"])
 
-    if report.missed:
-        print(f"Missed: {', '.join(report.missed)}")
-        return 1
-    print("Every goal met.")
-    return 0
+    return report.verdict()
 
 
 if __name__ == "__main__":
