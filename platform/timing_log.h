@@ -14,16 +14,16 @@ namespace platform {
 //     <time> tick <timer name> <due>  a timer's tick is delivered, before its handler
 //     <time> keydown <code>           the form receives a key-down, before its handler
 //     <time> keyup <code>             the form receives a key-up, before its handler
-//     <time> sound started            the sound device starts to mix (desktop)
+//     <time> sound <cue>              a cue is handed to the sound device (desktop)
 //
 // <time> is the driver's clock as the tests on it read it: the desktop's
 // monotonic clock in nanoseconds (CLOCK_MONOTONIC, Python's
 // time.monotonic_ns), the page's performance.now() in milliseconds to the
 // microsecond. <due> is the tick's instant on the game's clock in
 // microseconds: when it was due, however late the driver ran it. <code> is
-// the form's key code (32 Space, 37 to 40 the arrows, 13 Enter). Fields are
-// separated by one blank; a timer's name is its control's name and holds
-// none.
+// the form's key code (32 Space, 37 to 40 the arrows, 13 Enter), <cue> the
+// cue's name (sound/cue.h). Fields are separated by one blank; a timer's
+// name is its control's name and holds none.
 class TimingLog {
 public:
     // `write` stamps a line (given without its time) with the driver's

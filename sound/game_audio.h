@@ -13,8 +13,8 @@ namespace sound {
 // The game heard through the machine's sound device: its sounds made, its
 // cues read after every frame tick and played. Made once the form is, and
 // kept while it plays; `report` takes the one line said when sound is off
-// or its setting cannot be kept; `timing_log`, where given, hears when the
-// sound device starts.
+// or its setting cannot be kept; `timing_log`, where given, hears each cue
+// as it is handed to the sound device.
 //
 // M mutes and unmutes while no text box is in use (a name with an M types
 // as it is), and the game's own keys never see it. The choice is kept in

@@ -76,8 +76,8 @@ private:
 } // namespace
 
 OpenAlOutput::OpenAlOutput(std::function<void(const std::string&)> report,
-                           const std::function<void(const std::string&)>& timing_log)
-    : report_(std::move(report)) {
+                           std::function<void(const std::string&)> timing_log)
+    : report_(std::move(report)), timing_log_(std::move(timing_log)) {
     if (!sound_system_present()) {
         go_silent("this machine has no sound device");
         return;
@@ -91,9 +91,6 @@ OpenAlOutput::OpenAlOutput(std::function<void(const std::string&)> report,
         if (device_ != nullptr) {
             context_ = al_->alcCreateContext(device_, nullptr);
         }
-    }
-    if (context_ != nullptr && timing_log) {
-        timing_log("sound started");
     }
     if (al_ == nullptr) {
         go_silent(why_no_library);
@@ -245,6 +242,9 @@ void OpenAlOutput::play(Cue cue) {
     al_->alSourceStop(voice);
     al_->alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(cue)]));
     al_->alSourcePlay(voice);
+    if (timing_log_) {
+        timing_log_("sound " + std::string(cue_name(cue)));
+    }
 }
 
 void OpenAlOutput::hum(bool on) {

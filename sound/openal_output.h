@@ -20,10 +20,10 @@ namespace sound {
 // them.
 class OpenAlOutput : public SoundOutput {
 public:
-    // `timing_log`, where given, is told "sound started" as the device
-    // starts to mix (platform/timing_log.h).
+    // `timing_log`, where given, is told "sound <cue>" as each cue is handed
+    // to the device (platform/timing_log.h).
     OpenAlOutput(std::function<void(const std::string&)> report,
-                 const std::function<void(const std::string&)>& timing_log = {});
+                 std::function<void(const std::string&)> timing_log = {});
     ~OpenAlOutput() override;
     OpenAlOutput(const OpenAlOutput&) = delete;
     OpenAlOutput& operator=(const OpenAlOutput&) = delete;
@@ -51,6 +51,7 @@ private:
     void resume();
 
     std::function<void(const std::string&)> report_;
+    std::function<void(const std::string&)> timing_log_;
     const OpenAlLibrary* al_ = nullptr;
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;

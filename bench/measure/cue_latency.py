@@ -4,16 +4,18 @@ desktop and in the page. Goal: within 30 ms.
 
 Desktop: golden demos replayed on screen, with OpenAL Soft's wave file
 writer in the sound device's place (this machine has no sound card; the
-writer mixes in real time, as a device's output does, and keeps every
-sample it mixed). The game's timing log gives each frame's time and the
-moment the device started ("sound started"), which is the file's first
-sample. A cue's sound starts when a device could first play it: its first
-audible sample's place in the file, plus the mix period that sample was
-mixed in, since the writer mixes a period once its time has passed.
-Measured are the frames of the demos' pinned cues (tests/golden/*.cues)
-that follow silence; one over another's sound cannot be told apart in the
-mix. The game and the writer both run in real time: on a machine busier
-than its cores, their threads wait their turn and the figures grow.
+writer mixes in real time, as a device's output does, a period once its
+time has passed, and writes each period to its file as it mixes it). The
+file's size is read every POLL_S while the game plays: a cue's sound starts
+when its first audible sample reached the file, as a device could not play
+it sooner, after the frame tick (the game's timing log) that made it. No
+mix period or start of the device is assumed. Measured are the frames of
+the demos' pinned cues (tests/golden/*.cues) that follow silence; one over
+another's sound cannot be told apart in the mix. The timing log also
+names each cue as the game hands it to the device ("sound <cue>"), which
+splits the figure into the game's part and the device's. The game and the
+writer both run in real time: on a machine busier than its cores, their
+threads wait their turn and the figures grow.
 
 Page: a golden demo replayed in headless Chromium (build/web/site),
 through a tap on Web Audio the page is given: each sound the page starts,
@@ -28,12 +30,17 @@ the goal; exits 1 if a goal is missed.
 """
 
 import argparse
+import bisect
+import contextlib
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 import measure
 import test_sound
@@ -45,16 +52,15 @@ GOAL_MS = 30
 DEMOS = ("lives_lost", "real_window")
 GOLDEN = os.path.join(measure.ROOT, "tests", "golden")
 FREQUENCY = 44100
-# OpenAL Soft's default mix period, named so that the figure knows it.
+# OpenAL Soft's default mix period, as a player who set nothing has it.
 PERIOD_SAMPLES = 1024
 REPLAY_TIMEOUT_S = 120
 ENDS_ITSELF_S = 3
+# How often the wave file's size is read: well under the mix period.
+POLL_S = 0.0005
 # A cue counts when this long before its frame was silent.
 SILENCE_BEFORE_S = 0.15
-# Its sound is looked for from this long before its frame (the writer's
-# file runs up to a period ahead of the frames) ...
-EARLIEST_S = PERIOD_SAMPLES / FREQUENCY + 0.005
-# ... to this long after.
+# Its sound is looked for this long after its frame.
 LATEST_S = 0.25
 
 
@@ -67,54 +73,111 @@ def wave_environment(folder):
     return wave, {"ALSOFT_CONF": config, "XDG_CONFIG_HOME": folder}
 
 
+class FileGrowth:
+    """When a file being written reached each of its sizes, on the timing
+    log's clock: its size read every POLL_S on a thread of its own."""
+
+    def __init__(self, path):
+        self.path = path
+        self.times_ns = []
+        self.sizes = []
+        self._stop = threading.Event()
+        self._thread = threading.Thread(target=self._watch, daemon=True)
+
+    def __enter__(self):
+        self._thread.start()
+        return self
+
+    def __exit__(self, *_):
+        self._stop.set()
+        self._thread.join()
+
+    def _watch(self):
+        # A reading a busy machine holds back would make the sound late;
+        # where it may, the reader runs ahead of every ordinary thread (it
+        # sleeps between readings, so they lose little).
+        with contextlib.suppress(PermissionError):
+            os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(1))
+        while not self._stop.is_set():
+            try:
+                size = os.stat(self.path).st_size
+            except FileNotFoundError:
+                size = 0
+            if not self.sizes or size != self.sizes[-1]:
+                self.times_ns.append(time.monotonic_ns())
+                self.sizes.append(size)
+            time.sleep(POLL_S)
+
+    def size_at(self, ns):
+        """The file's size as last read at or before `ns`."""
+        index = bisect.bisect_right(self.times_ns, ns) - 1
+        return self.sizes[index] if index >= 0 else 0
+
+    def reached(self, size):
+        """When the file first held `size` bytes; None if it never did."""
+        index = bisect.bisect_left(self.sizes, size)
+        return self.times_ns[index] if index < len(self.sizes) else None
+
+
 def desktop_latencies(build_dir, demo):
-    """The latency of each of the demo's cues that follow silence, in ms."""
+    """For each of the demo's cues that follow silence, in ms: the frame
+    tick to its sound in the device's output, and the frame tick to the
+    cue handed to the device."""
     folder = tempfile.mkdtemp(prefix="voidrift-latency-")
     try:
         wave, environment = wave_environment(folder)
-        game = GameSession(os.path.join(build_dir, "app", "voidrift"),
-                           os.path.join(measure.ROOT, "data"), environment=environment,
-                           arguments=["--replay", os.path.join(GOLDEN, f"{demo}.demo")])
-        try:
-            wait_for(game.output, lambda text: "playback finished" in text, REPLAY_TIMEOUT_S,
-                     f"the replay of {demo} to finish")
-            # A demo whose player left through the menu closes the window
-            # itself; any other stays on its last picture until Esc.
+        with FileGrowth(wave) as growth:
+            game = GameSession(os.path.join(build_dir, "app", "voidrift"),
+                               os.path.join(measure.ROOT, "data"), environment=environment,
+                               arguments=["--replay", os.path.join(GOLDEN, f"{demo}.demo")])
             try:
-                game.process.wait(ENDS_ITSELF_S)
-            except subprocess.TimeoutExpired:
-                game.focus()
-                game.key("Escape")
-            if game.exit_status() != 0:
-                raise RuntimeError(f"the replay of {demo} failed:\n{game.output()}")
-            events = timing_log.read(game.timing_log)
-        finally:
-            game.close()
+                wait_for(game.output, lambda text: "playback finished" in text,
+                         REPLAY_TIMEOUT_S, f"the replay of {demo} to finish")
+                # A demo whose player left through the menu closes the window
+                # itself; any other stays on its last picture until Esc.
+                try:
+                    game.process.wait(ENDS_ITSELF_S)
+                except subprocess.TimeoutExpired:
+                    game.focus()
+                    game.key("Escape")
+                if game.exit_status() != 0:
+                    raise RuntimeError(f"the replay of {demo} failed:\n{game.output()}")
+                events = timing_log.read(game.timing_log)
+            finally:
+                game.close()
+        with open(wave, "rb") as file:
+            fmt, data_start, _ = test_sound.wave_chunks(file.read(), wave)
         samples, rate = test_sound.read_wave(wave)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     if rate != FREQUENCY:
         raise RuntimeError(f"the writer mixed at {rate} Hz, not {FREQUENCY}")
-    started = [event.ns for event in events if (event.kind, event.what) == ("sound", "started")]
-    if len(started) != 1:
-        raise RuntimeError(f"the timing log of {demo} names the device's start "
-                           f"{len(started)} times")
+    frame_bytes = struct.unpack("<H", fmt[12:14])[0]
     frames = timing_log.ticks(events, timing_log.FRAME_TIMER)
-    latencies = []
+    handed = [event.ns for event in events if event.kind == "sound"]
+    heard, game_part = [], []
     # The cues of one frame start together: one sound's start to find.
     for frame in sorted({frame for frame, _ in test_sound.pinned_cues(demo)}):
-        at_s = (frames[frame - 1] - started[0]) / 1e9
-        if test_sound.loudest(samples, rate, at_s - SILENCE_BEFORE_S,
-                              at_s - EARLIEST_S) > test_sound.HEARD / 4:
+        tick_ns = frames[frame - 1]
+        # What the file held as the frame ticked: the sound a player had
+        # heard by then, and the place from which its cue can sound.
+        held = max(0, (growth.size_at(tick_ns) - data_start) // frame_bytes)
+        if test_sound.loudest(samples, rate, held / rate - SILENCE_BEFORE_S,
+                              held / rate) > test_sound.HEARD / 4:
             continue
-        first = max(0, int((at_s - EARLIEST_S) * rate))
-        last = min(len(samples), int((at_s + LATEST_S) * rate))
-        onset = next((i for i in range(first, last) if abs(samples[i]) > test_sound.HEARD),
+        last = min(len(samples), held + int(LATEST_S * rate))
+        onset = next((i for i in range(held, last) if abs(samples[i]) > test_sound.HEARD),
                      None)
         if onset is None:
             raise RuntimeError(f"{demo}: the cue of frame {frame} was not heard")
-        latencies.append(((onset + PERIOD_SAMPLES) / rate - at_s) * 1000)
-    return latencies
+        reached_ns = growth.reached(data_start + (onset + 1) * frame_bytes)
+        if reached_ns is None:
+            raise RuntimeError(f"{demo}: the cue of frame {frame} reached the file after "
+                               "its last reading")
+        heard.append((reached_ns - tick_ns) / 1e6)
+        handed_ns = handed[bisect.bisect_left(handed, tick_ns)]
+        game_part.append((handed_ns - tick_ns) / 1e6)
+    return heard, game_part
 
 
 def summary(latencies):
@@ -139,10 +202,15 @@ def main():
     print(f"Machine: {measure.machine()}")
     report = measure.Report()
     print("Desktop, OpenAL Soft's wave file writer, golden demos replayed on screen:")
-    latencies = []
+    latencies, game_parts = [], []
     for demo in DEMOS:
-        latencies += desktop_latencies(build_dir, demo)
+        heard, game_part = desktop_latencies(build_dir, demo)
+        latencies += heard
+        game_parts += game_part
     report_latencies(report, "desktop", latencies)
+    median, p90, worst = summary(game_parts)
+    report.info("  of which the frame to the device",
+                f"median {median:.1f} / p90 {p90:.1f} / max {worst:.1f} ms (not a goal)")
     if args.site:
         import page_latency  # selenium: only where the page is measured
         print("Page, Web Audio in headless Chromium, a golden demo replayed:")

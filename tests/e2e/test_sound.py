@@ -38,21 +38,28 @@ GAME_IN_THE_MIXER = ('application.name = "Voidrift II"',
                      'application.icon_name = "io.github.voidrift.VoidriftII"')
 
 
-def read_wave(path):
-    """The first channel of a WAV file, as floats from -1 to 1, and its rate."""
-    with open(path, "rb") as file:
-        data = file.read()
+def wave_chunks(data, path):
+    """A WAV file's format chunk, and where its samples start in `data`, the
+    file's bytes, and where they end."""
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
         raise AssertionError(f"{path} is no WAV file")
-    position, fmt, body = 12, None, None
+    position, fmt = 12, None
     while position + 8 <= len(data):
         chunk, size = data[position:position + 4], struct.unpack("<I", data[position + 4:position + 8])[0]
         if chunk == b"fmt ":
             fmt = data[position + 8:position + 8 + size]
         elif chunk == b"data":
-            body = data[position + 8:position + 8 + size]
-            break
+            return fmt, position + 8, min(len(data), position + 8 + size)
         position += 8 + size + (size & 1)
+    raise AssertionError(f"{path} holds no samples")
+
+
+def read_wave(path):
+    """The first channel of a WAV file, as floats from -1 to 1, and its rate."""
+    with open(path, "rb") as file:
+        data = file.read()
+    fmt, start, end = wave_chunks(data, path)
+    body = data[start:end]
     tag, channels, rate, _, align, bits = struct.unpack("<HHIIHH", fmt[:16])
     if tag == 0xFFFE:  # the extensible format names its sample format in its GUID
         tag = struct.unpack("<H", fmt[24:26])[0]
