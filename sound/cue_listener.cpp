@@ -74,37 +74,39 @@ FrameSounds CueListener::after_frame() {
     }
 
     const controls::Steering& steering = form_.steering();
-    heard.hum = (steering.Forward_timer.enabled() || steering.back_timer.enabled()) &&
-                form_.world().paused == world::kFalse && now.game_over == world::kFalse &&
-                form_.Update_craft_timer().enabled();
+    heard.in_play = form_.world().paused == world::kFalse && now.game_over == world::kFalse &&
+                    form_.Update_craft_timer().enabled();
+    heard.hum =
+        heard.in_play && (steering.Forward_timer.enabled() || steering.back_timer.enabled());
     last_ = now;
     return heard;
 }
 
 void play_cues(game::Form1& form, CueListener& listener, SoundOutput& output) {
-    // The hum as the last frame left it. The frames stop after game over,
-    // while its own sound still plays; the frame rate's timer ticks on, so
-    // it tells the output again twice a second, and a device rests once
-    // that sound has ended.
-    auto humming = std::make_shared<bool>(false);
+    // The play and the hum as the last frame left them. The frames stop
+    // after game over, while its own sound still plays; the frame rate's
+    // timer ticks on, so it tells the output again twice a second, and a
+    // device rests once that sound has ended.
+    auto last = std::make_shared<FrameSounds>();
     platform::Timer& frame_timer = form.Update_craft_timer();
-    frame_timer.on_tick = [&listener, &output, humming, tick = std::move(frame_timer.on_tick)] {
+    frame_timer.on_tick = [&listener, &output, last, tick = std::move(frame_timer.on_tick)] {
         if (tick) {
             tick();
         }
-        const FrameSounds heard = listener.after_frame();
-        for (const Cue cue : heard.cues) {
+        *last = listener.after_frame();
+        output.in_play(last->in_play);
+        for (const Cue cue : last->cues) {
             output.play(cue);
         }
-        *humming = heard.hum;
-        output.hum(heard.hum);
+        output.hum(last->hum);
     };
     platform::Timer& rate_timer = form.FPS_timer();
-    rate_timer.on_tick = [&output, humming, tick = std::move(rate_timer.on_tick)] {
+    rate_timer.on_tick = [&output, last, tick = std::move(rate_timer.on_tick)] {
         if (tick) {
             tick();
         }
-        output.hum(*humming);
+        output.in_play(last->in_play);
+        output.hum(last->hum);
     };
 }
 

@@ -12,8 +12,10 @@ namespace sound {
 // What a frame tick made heard.
 struct FrameSounds {
     std::vector<Cue> cues;
+    // Whether the game runs: started, neither paused nor over.
+    bool in_play = false;
     // Whether the engine hums from now on: while the craft thrusts, forward
-    // or back, and the game runs, neither paused nor over.
+    // or back, and the game runs.
     bool hum = false;
 };
 
@@ -50,8 +52,8 @@ private:
 
 // Plays on `output` what `listener` hears after every frame tick of `form`,
 // from now on. The form's frame timer runs the listener after its own
-// handler, and its frame-rate timer tells the output the hum again; both
-// must outlive the form's play.
+// handler, and its frame-rate timer tells the output again whether the
+// game is in play and the hum; both must outlive the form's play.
 void play_cues(game::Form1& form, CueListener& listener, SoundOutput& output);
 
 } // namespace sound

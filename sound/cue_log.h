@@ -18,6 +18,8 @@ public:
 
     void play(Cue cue) override;
     void hum(bool on) override;
+    // Not a sound: the list holds only what is heard.
+    void in_play(bool) override {}
 
 private:
     void write(std::string_view what);

@@ -192,7 +192,8 @@ void OpenAlOutput::resume() {
 }
 
 void OpenAlOutput::pause_when_quiet() {
-    if (paused_ || pause_device_ == nullptr || resume_device_ == nullptr || humming_) {
+    if (paused_ || pause_device_ == nullptr || resume_device_ == nullptr || humming_ ||
+        (in_play_ && !muted_)) {
         return;
     }
     for (const ALuint voice : voices_) {
@@ -244,6 +245,13 @@ void OpenAlOutput::play(Cue cue) {
     al_->alSourcePlay(voice);
     if (timing_log_) {
         timing_log_("sound " + std::string(cue_name(cue)));
+    }
+}
+
+void OpenAlOutput::in_play(bool playing) {
+    in_play_ = playing;
+    if (playing && paused_ && !muted_ && device_connected()) {
+        resume();
     }
 }
 

@@ -14,8 +14,8 @@ namespace sound {
 // The cues played through OpenAL: OpenAL Soft on the desktop, which reaches
 // PipeWire, PulseAudio or ALSA by itself, and Emscripten's OpenAL, over Web
 // Audio, in the page. With no device, or one lost mid-game, the game plays
-// on silently, after one line through `report`. While nothing sounds, the
-// device is paused, so that silence costs nothing. The sounds are made only
+// on silently, after one line through `report`. Out of play, once nothing
+// sounds, the device is paused, so that silence costs nothing. The sounds are made only
 // once a device is open: a machine that cannot hear them does not pay for
 // them.
 class OpenAlOutput : public SoundOutput {
@@ -30,6 +30,9 @@ public:
 
     void play(Cue cue) override;
     void hum(bool on) override;
+    // In play, the device is kept running between cues: resumed, it may
+    // take a mix period (or, in the page, tens of ms) before a cue sounds.
+    void in_play(bool playing) override;
 
     // Muted, nothing sounds and the device rests; the hum comes back with
     // the next frame that asks for it.
@@ -60,6 +63,7 @@ private:
     std::size_t next_voice_ = 0;
     ALuint hum_voice_ = 0;
     bool humming_ = false;
+    bool in_play_ = false;
     bool muted_ = false;
     // The device's pause and resume, where it has them.
     void (*pause_device_)(ALCdevice*) = nullptr;

@@ -27,9 +27,11 @@ struct HeardSounds : sound::SoundOutput {
         humming = on;
         ++told_hum;
     }
+    void in_play(bool playing) override { this->playing = playing; }
     std::vector<Cue> cues;
     bool humming = false;
     int told_hum = 0;
+    bool playing = false;
 };
 
 // A game in play with the rocks out of the way, heard by a listener.
@@ -177,6 +179,21 @@ TEST_F(CueListening, TheOutputIsToldOfTheQuietAfterTheLastFrame) {
     frames(64);
     EXPECT_GE(heard.told_hum, told + 2);
     EXPECT_FALSE(heard.humming);
+}
+
+// A device is kept ready for the next cue while the game runs, and may rest
+// in the menu and once the game is over.
+TEST_F(CueListening, TheOutputKnowsWhetherTheGameIsInPlay) {
+    EXPECT_TRUE(heard.playing);
+    game.driver->press(kEscape);
+    frames(1);
+    EXPECT_FALSE(heard.playing) << "in play in the menu";
+    game.driver->press(kEscape);
+    frames(1);
+    EXPECT_TRUE(heard.playing) << "out of play after the menu";
+    world().game_over = world::kTrue;
+    frames(2);
+    EXPECT_FALSE(heard.playing) << "in play after game over";
 }
 
 TEST_F(CueListening, GameOverStopsTheHum) {
