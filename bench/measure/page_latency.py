@@ -17,8 +17,9 @@ REPLAY_TIMEOUT_S = 120
 # Each sound the page starts: when the call came (the page's clock, as its
 # timing log has it), how far ahead of the context's time it was asked to
 # start, and the context's own latency to the output, in seconds; and,
-# where the context was at rest (the game pauses the device when nothing
-# sounds, and resumes it for the cue), when it ran again.
+# where the context was at rest (the game pauses the device out of play
+# once nothing sounds, and resumes it as play begins or for a cue), when it
+# ran again.
 LATENCY_TAP_SCRIPT = """
 (function() {
   window.latencyTap = [];
