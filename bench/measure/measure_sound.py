@@ -10,12 +10,12 @@ and is never paused by the game (sound/openal_output.cpp), so it would
 measure the file, not the sound.
 
 - Sound on: the game with its name confirmed and Space held (a shot's sound
-  every 406 ms, the device resumed for each and paused after), beside the
-  floor holding Space too and playing a looped tone through OpenAL without
-  a break (bench/baseline_window --openal-stream, the library loaded as
-  the game loads it). CPU share and peak memory, game / floor at most 1.2.
-  The bare floor and the game with no device play beside them, to show
-  what the sound adds.
+  every 406 ms, the device kept running between them while in play),
+  beside the floor holding Space too and playing a looped tone through
+  OpenAL without a break (bench/baseline_window --openal-stream, the
+  library loaded as the game loads it). CPU share and peak memory, game /
+  floor at most 1.2. The bare floor and the game with no device play
+  beside them, to show what the sound adds.
 - Silence costs nothing: the game with a device and the game with none,
   side by side in each state where nothing sounds: waiting for a name,
   paused through the options menu after a shot, and at game over after a
