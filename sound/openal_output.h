@@ -15,9 +15,9 @@ namespace sound {
 // PipeWire, PulseAudio or ALSA by itself, and Emscripten's OpenAL, over Web
 // Audio, in the page. With no device, or one lost mid-game, the game plays
 // on silently, after one line through `report`. Out of play, once nothing
-// sounds, the device is paused, so that silence costs nothing. The sounds are made only
-// once a device is open: a machine that cannot hear them does not pay for
-// them.
+// sounds, the device is paused, so that silence costs nothing. The sounds
+// are made only once a device is open: a machine that cannot hear them
+// does not pay for them.
 class OpenAlOutput : public SoundOutput {
 public:
     // `timing_log`, where given, is told "sound <cue>" as each cue is handed
