@@ -9,6 +9,7 @@
 #include <limits>
 #include <string_view>
 
+#include "journal/decimal_float.h"
 #include "platform/printable_text.h"
 
 namespace journal {
@@ -93,16 +94,7 @@ bool read_size(std::string_view token, float& value) {
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
     return result.ec == std::errc{} && result.ptr == token.data() + token.size();
 #else
-    // strtof would skip leading blanks and read hexadecimal: refuse what
-    // from_chars refuses.
-    if (token.empty() || token.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
-        return false;
-    }
-    const std::string text(token);
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size();
+    return read_decimal_float(token, value);
 #endif
 }
 
