@@ -1,118 +1,14 @@
 #include "journal/decimal_float.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/whole_number.h"
 
 namespace journal {
 namespace {
-
-// A whole number in 32-bit words, the lowest first, with only what exact
-// rounding needs: multiplying by a small number, shifting, comparing and
-// subtracting.
-class Whole {
-public:
-    explicit Whole(std::uint32_t value) : words_{value} {}
-
-    void multiply_add(std::uint32_t factor, std::uint32_t addend) {
-        std::uint64_t carry = addend;
-        for (std::uint32_t& word : words_) {
-            carry += static_cast<std::uint64_t>(word) * factor;
-            word = static_cast<std::uint32_t>(carry);
-            carry >>= 32U;
-        }
-        if (carry != 0) {
-            words_.push_back(static_cast<std::uint32_t>(carry));
-        }
-    }
-
-    void multiply_by_power_of_ten(int exponent) {
-        for (; exponent >= 9; exponent -= 9) {
-            multiply_add(1000000000U, 0);
-        }
-        for (; exponent > 0; --exponent) {
-            multiply_add(10U, 0);
-        }
-    }
-
-    void shift_left(int bits) {
-        const auto whole_words = static_cast<std::size_t>(bits / 32);
-        const auto rest = static_cast<unsigned>(bits % 32);
-        if (rest != 0) {
-            std::uint32_t carry = 0;
-            for (std::uint32_t& word : words_) {
-                const std::uint32_t next = word >> (32U - rest);
-                word = (word << rest) | carry;
-                carry = next;
-            }
-            if (carry != 0) {
-                words_.push_back(carry);
-            }
-        }
-        words_.insert(words_.begin(), whole_words, 0U);
-    }
-
-    int bit_length() const {
-        trim();
-        return static_cast<int>(32 * (words_.size() - 1) + std::bit_width(words_.back()));
-    }
-
-    bool is_zero() const { return bit_length() == 0; }
-
-    // -1, 0 or 1 as this is below, equal to or above `other`.
-    int compare(const Whole& other) const {
-        trim();
-        other.trim();
-        if (words_.size() != other.words_.size()) {
-            return words_.size() < other.words_.size() ? -1 : 1;
-        }
-        for (std::size_t i = words_.size(); i-- > 0;) {
-            if (words_[i] != other.words_[i]) {
-                return words_[i] < other.words_[i] ? -1 : 1;
-            }
-        }
-        return 0;
-    }
-
-    // Only ever with `other` no greater than this.
-    void subtract(const Whole& other) {
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            std::int64_t difference = static_cast<std::int64_t>(words_[i]) - borrow -
-                                      (i < other.words_.size() ? other.words_[i] : 0);
-            borrow = difference < 0 ? 1 : 0;
-            words_[i] = static_cast<std::uint32_t>(difference + (borrow << 32U));
-        }
-    }
-
-private:
-    void trim() const {
-        while (words_.size() > 1 && words_.back() == 0) {
-            words_.pop_back();
-        }
-    }
-
-    mutable std::vector<std::uint32_t> words_;
-};
-
-// floor(numerator / denominator), known to be below 2^26, and whether
-// anything was left over.
-std::uint32_t divide(Whole numerator, const Whole& denominator, bool& remainder) {
-    std::uint32_t quotient = 0;
-    for (int bit = 25; bit >= 0; --bit) {
-        Whole shifted = denominator;
-        shifted.shift_left(bit);
-        if (numerator.compare(shifted) >= 0) {
-            numerator.subtract(shifted);
-            quotient |= 1U << static_cast<unsigned>(bit);
-        }
-    }
-    remainder = !numerator.is_zero();
-    return quotient;
-}
 
 // Enough significant digits that no two floats, nor the midpoint between
 // two, differ only past them (those take at most 112): a nonzero digit
@@ -202,11 +98,11 @@ bool read_decimal_float(std::string_view text, float& value) {
         return false;
     }
 
-    Whole numerator(0);
+    platform::WholeNumber numerator(0);
     for (const char digit : digits) {
         numerator.multiply_add(10U, static_cast<std::uint32_t>(digit - '0'));
     }
-    Whole denominator(1);
+    platform::WholeNumber denominator(1);
     if (exponent >= 0) {
         numerator.multiply_by_power_of_ten(static_cast<int>(exponent));
     } else {
@@ -216,14 +112,16 @@ bool read_decimal_float(std::string_view text, float& value) {
     // 24 for the float and one for rounding; never past 2^-150, where the
     // floats below the smallest normal one have fewer bits.
     const auto quotient_at = [&](int power, bool& remainder) {
-        Whole top = numerator;
-        Whole bottom = denominator;
+        platform::WholeNumber top = numerator;
+        platform::WholeNumber bottom = denominator;
         if (power >= 0) {
             top.shift_left(power);
         } else {
             bottom.shift_left(-power);
         }
-        return divide(top, bottom, remainder);
+        const std::uint32_t quotient = platform::divide(top, bottom, 26);
+        remainder = !top.is_zero();
+        return quotient;
     };
     // From the two numbers' lengths in bits, the quotient at `scale` is at
     // least 2^23 and below 2^25; one bit more when it is short.
