@@ -3,11 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string_view>
 
 #include "journal/decimal_float.h"
+#include "platform/float_text.h"
 #include "platform/printable_text.h"
 
 namespace journal {
@@ -77,13 +77,12 @@ void append_number(std::string& line, Number value, int base = 10) {
 // A standard library without floating-point to_chars (Emscripten's) writes
 // nine significant digits, which read back to the same float as well.
 void append_size(std::string& line, float value) {
-    char digits[32];
 #if __cpp_lib_to_chars >= 201611L
+    char digits[32];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     line.append(digits, result.ptr);
 #else
-    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
-    line.append(digits, static_cast<std::size_t>(length));
+    line += platform::nine_digit_text(value);
 #endif
 }
 
