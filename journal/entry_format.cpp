@@ -1,14 +1,13 @@
 #include "journal/entry_format.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 
+#include "journal/decimal_float.h"
+#include "platform/float_text.h"
 #include "platform/printable_text.h"
 
 namespace journal {
@@ -78,13 +77,12 @@ void append_number(std::string& line, Number value, int base = 10) {
 // A standard library without floating-point to_chars (Emscripten's) writes
 // nine significant digits, which read back to the same float as well.
 void append_size(std::string& line, float value) {
-    char digits[32];
 #if __cpp_lib_to_chars >= 201611L
+    char digits[32];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     line.append(digits, result.ptr);
 #else
-    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
-    line.append(digits, static_cast<std::size_t>(length));
+    line += platform::nine_digit_text(value);
 #endif
 }
 
@@ -93,16 +91,7 @@ bool read_size(std::string_view token, float& value) {
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
     return result.ec == std::errc{} && result.ptr == token.data() + token.size();
 #else
-    // strtof would skip leading blanks and read hexadecimal: refuse what
-    // from_chars refuses.
-    if (token.empty() || token.find_first_not_of("0123456789.eE+-") != std::string_view::npos) {
-        return false;
-    }
-    const std::string text(token);
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size();
+    return read_decimal_float(token, value);
 #endif
 }
 

@@ -1,8 +1,9 @@
 #include "scores/game_stuff.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "platform/float_text.h"
 #include "platform/printable_text.h"
 
 namespace scores {
@@ -11,13 +12,12 @@ namespace {
 // Scores are whole numbers, written as plain digits; anything else would be
 // written with the shortest text that reads back as the same value.
 std::string score_text(float score) {
-    char text[32];
     if (std::nearbyint(score) == score && std::fabs(score) < 1e9f) {
-        std::snprintf(text, sizeof text, "%ld", static_cast<long>(score));
-    } else {
-        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(score));
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof text, static_cast<long>(score));
+        return std::string(text, result.ptr);
     }
-    return text;
+    return platform::nine_digit_text(score);
 }
 
 } // namespace

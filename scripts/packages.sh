@@ -17,9 +17,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
                pulseaudio pulseaudio-utils)
 # And those the web page needs to build (scripts/build-web.sh, ./run.sh --web):
 # Debian's Emscripten, whose Asyncify pass comes from binaryen, python3 for
-# the build's check of what Asyncify instruments, and rsvg-convert for the
-# installed page's icons.
-WEB_PACKAGES=(cmake ninja-build emscripten binaryen nodejs python3 librsvg2-bin)
+# the build's check of what Asyncify instruments, rsvg-convert for the
+# installed page's icons, and Terser to shrink the page's script.
+WEB_PACKAGES=(cmake ninja-build emscripten binaryen nodejs python3 librsvg2-bin node-terser)
 # And those the web page's tests need on top: Google Test's sources for the
 # unit tests under node, and Chromium driven over WebDriver.
 WEB_TEST_PACKAGES=(googletest chromium chromium-driver python3-selenium imagemagick)

@@ -1,9 +1,8 @@
 #include "sound/mute_choice.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "platform/folders.h"
 #include "platform/text_file.h"
 
 namespace sound {
@@ -13,6 +12,17 @@ constexpr const char* kMuted = "muted";
 constexpr const char* kSoundOn = "sound on";
 // Room for either line and its line end, and no more.
 constexpr std::uintmax_t kLongestChoice = 64;
+
+// The folder `file` lies in, as std::filesystem's parent_path has it: all
+// before its last '/', less the '/'s that end it, but for the root itself.
+std::string folder_of(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos) {
+        return {};
+    }
+    const std::size_t last_kept = file.find_last_not_of('/', slash);
+    return last_kept == std::string::npos ? "/" : file.substr(0, last_kept + 1);
+}
 
 } // namespace
 
@@ -29,13 +39,10 @@ std::string MuteChoice::set(bool muted) {
     if (file_.empty()) {
         return {};
     }
-    const std::filesystem::path folder = std::filesystem::path(file_).parent_path();
-    std::error_code error;
+    const std::string folder = folder_of(file_);
     if (!folder.empty()) {
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            return "Could not keep the sound's setting in " + folder.string() + ": " +
-                   error.message();
+        if (const std::string problem = platform::make_folders(folder); !problem.empty()) {
+            return "Could not keep the sound's setting in " + folder + ": " + problem;
         }
     }
     platform::TextStream stream;
