@@ -266,13 +266,14 @@ window.testPadEvent = function(type) {
 };
 testPadEvent('gamepadconnected');
 """
-# What the pad does, and the key it presses.
+START_BUTTON = "testPad.buttons[9] = {pressed: %(on)s, value: %(on)s ? 1 : 0}"
+# What the pad does, and the key it presses in play.
 PAD_CASES = [
     ("bottom face button", "testPad.buttons[0] = {pressed: %(on)s, value: %(on)s ? 1 : 0}",
      "space"),
     ("right face button", "testPad.buttons[1] = {pressed: %(on)s, value: %(on)s ? 1 : 0}",
      "enter"),
-    ("Start", "testPad.buttons[9] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "escape"),
+    ("Start", START_BUTTON, "escape"),
     ("d-pad up", "testPad.buttons[12] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "up"),
     ("d-pad down", "testPad.buttons[13] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "down"),
     ("d-pad left", "testPad.buttons[14] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "left"),
@@ -284,12 +285,45 @@ PAD_CASES = [
 ]
 
 
+def read_by_the_page(page):
+    """Waits for the page to have read the pad as it is now: it reads pads
+    once per animation frame, before a frame callback asked for later."""
+    page.browser.execute_async_script(
+        "var done = arguments[0]; requestAnimationFrame(function() { done(); });")
+
+
 class GamepadTest(PageTestCase):
-    def test_buttons_and_stick_act_as_their_keys(self):
+    def pad_player(self):
+        """A page with the test's pad plugged in on the start screen, and the
+        game started by the pad's Start; the pad's keys logged from there."""
         page = self.visit()
         device = Device(page)
-        page.confirm_name("Ada")
         page.script(GAMEPAD_SCRIPT)
+        page.script(START_BUTTON % {"on": "true"})
+        page.wait_until_play_starts()
+        page.script(START_BUTTON % {"on": "false"})
+        return page, device
+
+    def test_start_confirms_the_name_and_the_pad_plays_on(self):
+        # Start, held from the name into play, clicks "That's my name!" once
+        # and opens no menu; pressed again in play, it is Esc.
+        page = self.visit()
+        device = Device(page)
+        page.script(GAMEPAD_SCRIPT)
+        page.script(START_BUTTON % {"on": "true"})
+        page.wait_until_play_starts()
+        page.wait_for_frames(HELD_FRAMES, "frames with Start held")
+        self.assertEqual(device.keys_logged(), [], "Start held into play pressed a key")
+        with self.assertRaises(AssertionError):
+            page.button("Exit")
+        page.script(START_BUTTON % {"on": "false"})
+        read_by_the_page(page)
+        page.script(START_BUTTON % {"on": "true"})
+        device.wait_for_keys(0, [("keydown", "escape")], "Start pressed again in play")
+        wait_for(lambda: page.button("Exit"), bool, BROWSER_TIMEOUT_S, "the options menu")
+
+    def test_buttons_and_stick_act_as_their_keys(self):
+        page, device = self.pad_player()
         for what, change, key in PAD_CASES:
             with self.subTest(what):
                 logged = len(device.keys_logged())
@@ -301,10 +335,7 @@ class GamepadTest(PageTestCase):
                                  [("keydown", KEY_CODES[key]), ("keyup", KEY_CODES[key])])
 
     def test_a_pad_unplugged_lets_go_of_every_key_it_held(self):
-        page = self.visit()
-        device = Device(page)
-        page.confirm_name("Ada")
-        page.script(GAMEPAD_SCRIPT)
+        page, device = self.pad_player()
         logged = len(device.keys_logged())
         page.script("testPad.buttons[0] = {pressed: true, value: 1};"
                     " testPad.buttons[14] = {pressed: true, value: 1}; testPad.axes[1] = -1;")
