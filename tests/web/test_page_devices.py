@@ -383,5 +383,44 @@ class ScalingTest(PageTestCase):
                     y = device_pixel(layout.to_pixels(top + 60), ratio)
                     self.assertEqual(shot.white_count((x - 3, y, 7, 1)), 1, (left, top))
 
+    def test_full_screen_scales_the_field_to_the_screen_and_back(self):
+        # A window too small for the field at its own size; the screen
+        # (headless Chromium's is 800 x 600) holds it whole.
+        page = self.visit()
+        page.browser.set_window_size(480, 420)
+        device = Device(page)
+        button = page.element("#vr-full-screen")
+        state = ("return [!!document.fullscreenElement, innerWidth, innerHeight, screen.width,"
+                 " voidriftPage.scale]")
+
+        def shown(full):
+            return wait_for(lambda: page.script(state), lambda now: now[0] == full,
+                            BROWSER_TIMEOUT_S, "full screen entered" if full else "left")
+        _, width, height, _, windowed = wait_for(lambda: page.script(state),
+                                                 lambda now: now[4] < 1, BROWSER_TIMEOUT_S,
+                                                 "the field fitted to the small window")
+        for full in (True, False):
+            with self.subTest("entered" if full else "left"):
+                button.click()
+                _, width, height, screen_width, scale = shown(full)
+                self.assertEqual(button.text, "Leave full screen" if full else "Full screen")
+                field = device.rect("#vr-area")
+                bar = device.rect("#vr-bar")
+                self.assertLessEqual(bar["bottom"], height)
+                self.assertLessEqual(field["right"] - field["left"], width)
+                self.assertAlmostEqual(field["right"] - field["left"],
+                                       layout.CLIENT_SIZE[0] * scale, delta=1)
+                if full:
+                    self.assertEqual(width, screen_width)
+                    # As large as the screen holds it, by whole times.
+                    self.assertEqual(scale, int(scale))
+                    self.assertGreater(scale, windowed)
+                    bigger = [size * (scale + 1) for size in layout.CLIENT_SIZE]
+                    self.assertTrue(bigger[0] > width or
+                                    bigger[1] + bar["bottom"] - field["bottom"] > height)
+                else:
+                    self.assertEqual(scale, windowed)
+
+
 if __name__ == "__main__":
     unittest.main()
