@@ -352,6 +352,61 @@ SCALED = [
     ("twice", 2, {"width": 1500, "height": 1200, "deviceScaleFactor": 1, "mobile": False}),
     ("half", 0.5, {"width": 348, "height": 600, "deviceScaleFactor": 1, "mobile": False}),
 ]
+# A stroke is looked for this far either side of where it is drawn, in
+# screen pixels.
+STROKE_REACH = 1
+# Darker than this, a pixel beside a stroke shows nothing of it.
+DARK = 48
+# The banner's title has this many strokes at the least that run straight
+# across or down, clear of the others.
+STRAIGHT_STROKES = 6
+
+
+def frame_strokes(page):
+    """The straight strokes the banner's frame draws on its own canvas, as
+    field pixel lines (x1, y1, x2, y2) in the field."""
+    return page.script("""
+        var found = [];
+        voidriftPage.surfaces.forEach(function(surface, index) {
+          if (index < 0) { return; }
+          var x = 0, y = 0;
+          for (var at = voidriftPage.elements.get(index); at && at.id !== 'vr-game';
+               at = at.offsetParent) {
+            x += at.offsetLeft; y += at.offsetTop;
+          }
+          for (var i = 0; i < surface.lines.length; i += 4) {
+            found.push([surface.lines[i] + x, surface.lines[i + 1] + y,
+                        surface.lines[i + 2] + x, surface.lines[i + 3] + y]);
+          }
+        });
+        return found;""")
+
+
+def crossings(lines, ratio):
+    """For each stroke straight across or down, clear of every other line by
+    more than STROKE_REACH screen pixels where it is crossed half way along:
+    the screen pixel it is crossed at and the direction across it."""
+    def screen(position):
+        return device_pixel(position, ratio)
+    found = []
+    for index, (x1, y1, x2, y2) in enumerate(lines):
+        if x1 == x2 and y1 != y2:
+            point, step = (screen(x1), screen((y1 + y2) / 2)), (1, 0)
+        elif y1 == y2 and x1 != x2:
+            point, step = (screen((x1 + x2) / 2), screen(y1)), (0, 1)
+        else:
+            continue
+        reach = [(point[0] + step[0] * offset, point[1] + step[1] * offset)
+                 for offset in range(-STROKE_REACH - 1, STROKE_REACH + 2)]
+
+        def near(other):
+            left, right = sorted((screen(other[0]), screen(other[2])))
+            top, bottom = sorted((screen(other[1]), screen(other[3])))
+            return any(left <= x <= right and top <= y <= bottom for x, y in reach)
+        if not any(near(other) for other_index, other in enumerate(lines)
+                   if other_index != index):
+            found.append((point, step))
+    return found
 
 
 class ScalingTest(PageTestCase):
@@ -359,7 +414,7 @@ class ScalingTest(PageTestCase):
         for what, scale, metrics in SCALED:
             with self.subTest(what):
                 # The readouts are read with the game's time standing still:
-                # no rock has come in over them.
+                # no rock has come in over them, and the banner still shows.
                 page = self.visit(hold_clock=True)
                 device = Device(page)
                 device.emulate(metrics, touch=False)
@@ -382,6 +437,25 @@ class ScalingTest(PageTestCase):
                     x = device_pixel(layout.to_pixels(left), ratio)
                     y = device_pixel(layout.to_pixels(top + 60), ratio)
                     self.assertEqual(shot.white_count((x - 3, y, 7, 1)), 1, (left, top))
+                # The banner's title, which its frame draws on a canvas of
+                # its own inside the scaled field: each straight stroke one
+                # screen pixel thin where it is crossed (on the pixel the
+                # form's canvas would draw it on, or one beside it: the
+                # browser places the field's two canvases each on whole
+                # pixels of its own), the pixels either side dark, not a
+                # resampled smear over two.
+                strokes = crossings(frame_strokes(page), ratio)
+                self.assertGreaterEqual(len(strokes), STRAIGHT_STROKES)
+                for (x, y), (dx, dy) in strokes:
+                    def at(offset):
+                        return x + dx * offset, y + dy * offset
+                    across = [shot.pixel(*at(offset))
+                              for offset in range(-STROKE_REACH - 1, STROKE_REACH + 2)]
+                    lit = [offset for offset in range(-STROKE_REACH, STROKE_REACH + 1)
+                           if shot.is_white(*at(offset))]
+                    self.assertEqual(len(lit), 1, (x, y, across))
+                    self.assertTrue(all(max(shot.pixel(*at(lit[0] + side))) < DARK
+                                        for side in (-1, 1)), (x, y, across))
 
     def test_full_screen_scales_the_field_to_the_screen_and_back(self):
         # A window too small for the field at its own size; the screen
