@@ -2,7 +2,16 @@
 // while one is connected: each button or stick direction held is the
 // game's key it stands for, pressed and let go through the page's keys
 // (PageInput.press, PageInput.release), so demos record it as a key. A pad
-// unplugged lets go of every key it held.
+// unplugged lets go of every key it held. Start confirms the name, as the
+// touch controls' "Start" does, until play starts.
+//
+// While a page listens for pads (an event listener, or getGamepads called
+// once), Chromium polls them in a thread of its own about 60 times a
+// second, pad or none: some 2 % of a core, a tenth of what the whole game
+// costs in play. A pad player starts the game with the pad (Start, on the
+// name), so the page listens while no game is being played, and through
+// play only once a pad has connected; a pad first picked up during play
+// counts from the next game.
 
 mergeInto(LibraryManager.library, {
   $PageGamepad__deps: ['$PageInput', '$PageFacts'],
@@ -11,21 +20,34 @@ mergeInto(LibraryManager.library, {
     buttons: [
       [0, 'space'],    // bottom face button: fire
       [1, 'enter'],    // right face button: hyperspace
-      [9, 'escape'],   // Start: the options menu
+      [9, 'escape'],   // Start: the options menu, in play
       [12, 'up'],      // d-pad
       [13, 'down'],
       [14, 'left'],
       [15, 'right'],
     ],
+    // Start, which a pad player presses to begin a game, as the touch
+    // controls' START; the bottom face button stays fire throughout.
+    startButton: 9,
     // How far the left stick goes over before it counts as a direction: past
     // the drift of a stick at rest.
     stickThreshold: 0.5,
     // The key codes each pad holds, by the pad's index.
     held: null,
+    // The pads whose Start, held, has confirmed the name: it opens the
+    // options menu only once let go and pressed again.
+    confirming: null,
     polling: false,
+    listening: false,
+    playing: false,
+    seen: false,
 
     holder: function(index) {
       return 'pad ' + index;
+    },
+
+    isDown: function(button) {
+      return !!button && (button.pressed || button.value > PageGamepad.stickThreshold);
     },
 
     // The key codes the pad's buttons and left stick hold down now.
@@ -33,8 +55,7 @@ mergeInto(LibraryManager.library, {
       var key = PageFacts.key;
       var codes = new Set();
       PageGamepad.buttons.forEach(function(entry) {
-        var button = pad.buttons[entry[0]];
-        if (button && (button.pressed || button.value > PageGamepad.stickThreshold)) {
+        if (PageGamepad.isDown(pad.buttons[entry[0]])) {
           codes.add(key[entry[1]]);
         }
       });
@@ -48,11 +69,28 @@ mergeInto(LibraryManager.library, {
       return codes;
     },
 
+    // Start pressed while the name waits clicks "That's my name!" once, and
+    // stands for no key until it is let go.
+    confirmName: function(index, pad, wanted) {
+      if (!PageGamepad.isDown(pad && pad.buttons[PageGamepad.startButton])) {
+        PageGamepad.confirming.delete(index);
+        return;
+      }
+      if (!PageGamepad.confirming.has(index) && PageInput.confirmName()) {
+        PageGamepad.confirming.add(index);
+      }
+      if (PageGamepad.confirming.has(index)) {
+        wanted.delete(PageFacts.key.escape);
+      }
+    },
+
     // Each change since the last frame becomes a key-down or a key-up; a
     // key still wanted is pressed again, as the page may have let it go
     // when it lost the focus.
     read: function(index, pad) {
-      var wanted = pad && pad.connected !== false ? PageGamepad.wanted(pad) : new Set();
+      var plugged = pad && pad.connected !== false ? pad : null;
+      var wanted = plugged ? PageGamepad.wanted(plugged) : new Set();
+      PageGamepad.confirmName(index, plugged, wanted);
       var held = PageGamepad.held.get(index) || new Set();
       var holder = PageGamepad.holder(index);
       held.forEach(function(code) {
@@ -95,21 +133,42 @@ mergeInto(LibraryManager.library, {
     },
 
     startPolling: function() {
+      PageGamepad.seen = true;
       if (!PageGamepad.polling) {
         PageGamepad.polling = true;
         requestAnimationFrame(PageGamepad.poll);
       }
     },
 
+    onDisconnected: function(event) {
+      var pad = event.gamepad;
+      if (pad) {
+        PageGamepad.read(pad.index, null);
+      }
+    },
+
+    // Listens for pads, or stops, as the rule above says.
+    listen: function() {
+      var wanted = !PageGamepad.playing || PageGamepad.seen;
+      if (wanted === PageGamepad.listening) {
+        return;
+      }
+      PageGamepad.listening = wanted;
+      var change = wanted ? window.addEventListener : window.removeEventListener;
+      change.call(window, 'gamepadconnected', PageGamepad.startPolling);
+      change.call(window, 'gamepaddisconnected', PageGamepad.onDisconnected);
+    },
+
+    // The game's phase changed (VR.showPhase).
+    showPlaying: function(playing) {
+      PageGamepad.playing = playing;
+      PageGamepad.listen();
+    },
+
     bind: function() {
       PageGamepad.held = new Map();
-      window.addEventListener('gamepadconnected', PageGamepad.startPolling);
-      window.addEventListener('gamepaddisconnected', function(event) {
-        var pad = event.gamepad;
-        if (pad) {
-          PageGamepad.read(pad.index, null);
-        }
-      });
+      PageGamepad.confirming = new Set();
+      PageGamepad.listen();
       // A pad the browser already knows of before the page listened.
       if (PageGamepad.pads().some(function(pad) { return pad; })) {
         PageGamepad.startPolling();

@@ -153,6 +153,24 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // The button beside the name box, "That's my name!", while it shows.
+    nameButton: function() {
+      var box = document.querySelector('#vr-game .vr-box');
+      var button = box && box.parentElement.querySelector('.vr-button');
+      return button && button.offsetParent !== null ? button : null;
+    },
+
+    // What the touch controls' "Start" and a pad's Start do until play
+    // starts: click "That's my name!", as a mouse would. Says whether it
+    // showed to be clicked.
+    confirmName: function() {
+      var button = PageInput.nameButton();
+      if (button) {
+        button.click();
+      }
+      return button !== null;
+    },
+
     // A key released, or the page's focus lost, while a dialog held the
     // game reaches it once the handler is over, so no key stays held that
     // nobody holds.

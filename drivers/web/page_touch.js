@@ -69,19 +69,11 @@ mergeInto(LibraryManager.library, {
       PageTouch.hold(event, null);
     },
 
-    // The control that clicks "That's my name!": the button in the name
-    // box's frame, while it shows.
-    nameButton: function() {
-      var box = document.querySelector('#vr-game .vr-box');
-      var button = box && box.parentElement.querySelector('.vr-button');
-      return button && button.offsetParent !== null ? button : null;
-    },
-
     // The game has shown or hidden a control: "Start" shows while there is
     // a name to confirm.
     refreshStart: function() {
       if (PageTouch.shown) {
-        document.getElementById('vr-touch-start').hidden = PageTouch.nameButton() === null;
+        document.getElementById('vr-touch-start').hidden = PageInput.nameButton() === null;
       }
     },
 
@@ -110,12 +102,7 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('pointerup', PageTouch.onUp);
       document.addEventListener('pointercancel', PageTouch.onUp);
       start.addEventListener('pointerdown', function(event) { event.preventDefault(); });
-      start.addEventListener('click', function() {
-        var button = PageTouch.nameButton();
-        if (button) {
-          button.click();
-        }
-      });
+      start.addEventListener('click', PageInput.confirmName);
       if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
         PageTouch.show();
       } else {

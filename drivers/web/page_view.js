@@ -60,10 +60,51 @@ mergeInto(LibraryManager.library, {
         var container = index < 0 ? PageView.game().parentElement : PageView.container(index);
         container.insertBefore(canvas, container.firstChild);
         surface = {canvas: canvas, lines: new Int32Array(0), dots: new Int32Array(0),
-                   dirty: true, resized: true, unscaled: index < 0};
+                   dirty: true, resized: true, unscaled: index < 0, origin: {x: 0, y: 0},
+                   corner: {x: 0, y: 0}};
         PageView.surfaces.set(index, surface);
       }
       return surface;
+    },
+
+    // Where a container lies in the field, in field pixels.
+    fieldOrigin: function(container) {
+      var x = 0;
+      var y = 0;
+      for (var at = container; at && at !== PageView.game(); at = at.offsetParent) {
+        x += at.offsetLeft;
+        y += at.offsetTop;
+      }
+      return {x: x, y: y};
+    },
+
+    // The canvas has a pixel for each pixel of the screen under it, on the
+    // screen's own grid: the field pixel at x lies on the screen's pixel
+    // Math.round(x * ratio) whichever canvas draws it. A frame's canvas
+    // lies in the field's element, among the controls it must stay under,
+    // and takes the element's scaling: sized so that it comes out at its
+    // own pixels, it is also moved by the fraction of a screen pixel that
+    // puts its corner on the grid, where the frame's own corner falls
+    // between pixels (at most scales below one, and at fractional screen
+    // ratios); the browser would resample it there, and its lines blur.
+    fitCanvas: function(surface, screenRatio, ratio) {
+      var canvas = surface.canvas;
+      var container = canvas.parentElement;
+      var origin = surface.unscaled ? {x: 0, y: 0} : PageView.fieldOrigin(container);
+      var width = surface.unscaled ? PageView.areaWidth : container.clientWidth;
+      var height = surface.unscaled ? PageView.areaHeight : container.clientHeight;
+      var corner = {x: Math.round(origin.x * ratio), y: Math.round(origin.y * ratio)};
+      canvas.width = Math.max(1, Math.round((origin.x + width) * ratio) - corner.x);
+      canvas.height = Math.max(1, Math.round((origin.y + height) * ratio) - corner.y);
+      var cssRatio = surface.unscaled ? screenRatio : ratio;
+      canvas.style.width = canvas.width / cssRatio + 'px';
+      canvas.style.height = canvas.height / cssRatio + 'px';
+      if (!surface.unscaled) {
+        canvas.style.transform = 'translate(' + (corner.x / ratio - origin.x) + 'px, ' +
+                                 (corner.y / ratio - origin.y) + 'px)';
+      }
+      surface.origin = origin;
+      surface.corner = corner;
     },
 
     requestPaint: function() {
@@ -86,23 +127,18 @@ mergeInto(LibraryManager.library, {
         return;
       }
       var canvas = surface.canvas;
-      var container = canvas.parentElement;
-      // The canvas has a pixel for each pixel of the screen under it, and
-      // is drawn in the screen's pixels: a line is one of them thin at any
-      // scale, on their centres, as the desktop draws them at its own size.
       var screenRatio = window.devicePixelRatio || 1;
       var ratio = screenRatio * PageView.scale;
       if (surface.resized) {
-        var width = surface.unscaled ? PageView.areaWidth : container.clientWidth;
-        var height = surface.unscaled ? PageView.areaHeight : container.clientHeight;
-        var cssRatio = surface.unscaled ? screenRatio : ratio;
-        canvas.width = Math.max(1, Math.round(width * ratio));
-        canvas.height = Math.max(1, Math.round(height * ratio));
-        canvas.style.width = canvas.width / cssRatio + 'px';
-        canvas.style.height = canvas.height / cssRatio + 'px';
+        PageView.fitCanvas(surface, screenRatio, ratio);
         surface.resized = false;
       }
-      var at = function(position) { return Math.round(position * ratio); };
+      // Lines one screen pixel thin on the pixels' centres, at any scale, as
+      // the desktop draws them at its own size.
+      var origin = surface.origin;
+      var corner = surface.corner;
+      var atX = function(x) { return Math.round((origin.x + x) * ratio) - corner.x; };
+      var atY = function(y) { return Math.round((origin.y + y) * ratio) - corner.y; };
       var context = canvas.getContext('2d', {alpha: false});
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
@@ -113,19 +149,19 @@ mergeInto(LibraryManager.library, {
         context.lineCap = 'square';
         context.beginPath();
         for (var i = 0; i < lines.length; i += 4) {
-          context.moveTo(at(lines[i]) + 0.5, at(lines[i + 1]) + 0.5);
-          context.lineTo(at(lines[i + 2]) + 0.5, at(lines[i + 3]) + 0.5);
+          context.moveTo(atX(lines[i]) + 0.5, atY(lines[i + 1]) + 0.5);
+          context.lineTo(atX(lines[i + 2]) + 0.5, atY(lines[i + 3]) + 0.5);
         }
         context.stroke();
       }
       // A dot is three pixels of the field across, scaled as the field is.
-      var dotSize = Math.max(1, at(3));
+      var dotSize = Math.max(1, Math.round(3 * ratio));
       var dots = surface.dots;
       for (var j = 0; j < dots.length; j += 3) {
         var colour = dots[j + 2];
         context.fillStyle = 'rgb(' + ((colour >> 16) & 255) + ',' + ((colour >> 8) & 255) + ',' +
                             (colour & 255) + ')';
-        context.fillRect(at(dots[j] - 1), at(dots[j + 1] - 1), dotSize, dotSize);
+        context.fillRect(atX(dots[j] - 1), atY(dots[j + 1] - 1), dotSize, dotSize);
       }
       surface.dirty = false;
       if (PageView.firstFrameAt === null) {

@@ -266,13 +266,14 @@ window.testPadEvent = function(type) {
 };
 testPadEvent('gamepadconnected');
 """
-# What the pad does, and the key it presses.
+START_BUTTON = "testPad.buttons[9] = {pressed: %(on)s, value: %(on)s ? 1 : 0}"
+# What the pad does, and the key it presses in play.
 PAD_CASES = [
     ("bottom face button", "testPad.buttons[0] = {pressed: %(on)s, value: %(on)s ? 1 : 0}",
      "space"),
     ("right face button", "testPad.buttons[1] = {pressed: %(on)s, value: %(on)s ? 1 : 0}",
      "enter"),
-    ("Start", "testPad.buttons[9] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "escape"),
+    ("Start", START_BUTTON, "escape"),
     ("d-pad up", "testPad.buttons[12] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "up"),
     ("d-pad down", "testPad.buttons[13] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "down"),
     ("d-pad left", "testPad.buttons[14] = {pressed: %(on)s, value: %(on)s ? 1 : 0}", "left"),
@@ -284,12 +285,45 @@ PAD_CASES = [
 ]
 
 
+def read_by_the_page(page):
+    """Waits for the page to have read the pad as it is now: it reads pads
+    once per animation frame, before a frame callback asked for later."""
+    page.browser.execute_async_script(
+        "var done = arguments[0]; requestAnimationFrame(function() { done(); });")
+
+
 class GamepadTest(PageTestCase):
-    def test_buttons_and_stick_act_as_their_keys(self):
+    def pad_player(self):
+        """A page with the test's pad plugged in on the start screen, and the
+        game started by the pad's Start; the pad's keys logged from there."""
         page = self.visit()
         device = Device(page)
-        page.confirm_name("Ada")
         page.script(GAMEPAD_SCRIPT)
+        page.script(START_BUTTON % {"on": "true"})
+        page.wait_until_play_starts()
+        page.script(START_BUTTON % {"on": "false"})
+        return page, device
+
+    def test_start_confirms_the_name_and_the_pad_plays_on(self):
+        # Start, held from the name into play, clicks "That's my name!" once
+        # and opens no menu; pressed again in play, it is Esc.
+        page = self.visit()
+        device = Device(page)
+        page.script(GAMEPAD_SCRIPT)
+        page.script(START_BUTTON % {"on": "true"})
+        page.wait_until_play_starts()
+        page.wait_for_frames(HELD_FRAMES, "frames with Start held")
+        self.assertEqual(device.keys_logged(), [], "Start held into play pressed a key")
+        with self.assertRaises(AssertionError):
+            page.button("Exit")
+        page.script(START_BUTTON % {"on": "false"})
+        read_by_the_page(page)
+        page.script(START_BUTTON % {"on": "true"})
+        device.wait_for_keys(0, [("keydown", "escape")], "Start pressed again in play")
+        wait_for(lambda: page.button("Exit"), bool, BROWSER_TIMEOUT_S, "the options menu")
+
+    def test_buttons_and_stick_act_as_their_keys(self):
+        page, device = self.pad_player()
         for what, change, key in PAD_CASES:
             with self.subTest(what):
                 logged = len(device.keys_logged())
@@ -301,10 +335,7 @@ class GamepadTest(PageTestCase):
                                  [("keydown", KEY_CODES[key]), ("keyup", KEY_CODES[key])])
 
     def test_a_pad_unplugged_lets_go_of_every_key_it_held(self):
-        page = self.visit()
-        device = Device(page)
-        page.confirm_name("Ada")
-        page.script(GAMEPAD_SCRIPT)
+        page, device = self.pad_player()
         logged = len(device.keys_logged())
         page.script("testPad.buttons[0] = {pressed: true, value: 1};"
                     " testPad.buttons[14] = {pressed: true, value: 1}; testPad.axes[1] = -1;")
@@ -321,6 +352,61 @@ SCALED = [
     ("twice", 2, {"width": 1500, "height": 1200, "deviceScaleFactor": 1, "mobile": False}),
     ("half", 0.5, {"width": 348, "height": 600, "deviceScaleFactor": 1, "mobile": False}),
 ]
+# A stroke is looked for this far either side of where it is drawn, in
+# screen pixels.
+STROKE_REACH = 1
+# Darker than this, a pixel beside a stroke shows nothing of it.
+DARK = 48
+# The banner's title has this many strokes at the least that run straight
+# across or down, clear of the others.
+STRAIGHT_STROKES = 6
+
+
+def frame_strokes(page):
+    """The straight strokes the banner's frame draws on its own canvas, as
+    field pixel lines (x1, y1, x2, y2) in the field."""
+    return page.script("""
+        var found = [];
+        voidriftPage.surfaces.forEach(function(surface, index) {
+          if (index < 0) { return; }
+          var x = 0, y = 0;
+          for (var at = voidriftPage.elements.get(index); at && at.id !== 'vr-game';
+               at = at.offsetParent) {
+            x += at.offsetLeft; y += at.offsetTop;
+          }
+          for (var i = 0; i < surface.lines.length; i += 4) {
+            found.push([surface.lines[i] + x, surface.lines[i + 1] + y,
+                        surface.lines[i + 2] + x, surface.lines[i + 3] + y]);
+          }
+        });
+        return found;""")
+
+
+def crossings(lines, ratio):
+    """For each stroke straight across or down, clear of every other line by
+    more than STROKE_REACH screen pixels where it is crossed half way along:
+    the screen pixel it is crossed at and the direction across it."""
+    def screen(position):
+        return device_pixel(position, ratio)
+    found = []
+    for index, (x1, y1, x2, y2) in enumerate(lines):
+        if x1 == x2 and y1 != y2:
+            point, step = (screen(x1), screen((y1 + y2) / 2)), (1, 0)
+        elif y1 == y2 and x1 != x2:
+            point, step = (screen((x1 + x2) / 2), screen(y1)), (0, 1)
+        else:
+            continue
+        reach = [(point[0] + step[0] * offset, point[1] + step[1] * offset)
+                 for offset in range(-STROKE_REACH - 1, STROKE_REACH + 2)]
+
+        def near(other):
+            left, right = sorted((screen(other[0]), screen(other[2])))
+            top, bottom = sorted((screen(other[1]), screen(other[3])))
+            return any(left <= x <= right and top <= y <= bottom for x, y in reach)
+        if not any(near(other) for other_index, other in enumerate(lines)
+                   if other_index != index):
+            found.append((point, step))
+    return found
 
 
 class ScalingTest(PageTestCase):
@@ -328,7 +414,7 @@ class ScalingTest(PageTestCase):
         for what, scale, metrics in SCALED:
             with self.subTest(what):
                 # The readouts are read with the game's time standing still:
-                # no rock has come in over them.
+                # no rock has come in over them, and the banner still shows.
                 page = self.visit(hold_clock=True)
                 device = Device(page)
                 device.emulate(metrics, touch=False)
@@ -351,6 +437,64 @@ class ScalingTest(PageTestCase):
                     x = device_pixel(layout.to_pixels(left), ratio)
                     y = device_pixel(layout.to_pixels(top + 60), ratio)
                     self.assertEqual(shot.white_count((x - 3, y, 7, 1)), 1, (left, top))
+                # The banner's title, which its frame draws on a canvas of
+                # its own inside the scaled field: each straight stroke one
+                # screen pixel thin where it is crossed (on the pixel the
+                # form's canvas would draw it on, or one beside it: the
+                # browser places the field's two canvases each on whole
+                # pixels of its own), the pixels either side dark, not a
+                # resampled smear over two.
+                strokes = crossings(frame_strokes(page), ratio)
+                self.assertGreaterEqual(len(strokes), STRAIGHT_STROKES)
+                for (x, y), (dx, dy) in strokes:
+                    def at(offset):
+                        return x + dx * offset, y + dy * offset
+                    across = [shot.pixel(*at(offset))
+                              for offset in range(-STROKE_REACH - 1, STROKE_REACH + 2)]
+                    lit = [offset for offset in range(-STROKE_REACH, STROKE_REACH + 1)
+                           if shot.is_white(*at(offset))]
+                    self.assertEqual(len(lit), 1, (x, y, across))
+                    self.assertTrue(all(max(shot.pixel(*at(lit[0] + side))) < DARK
+                                        for side in (-1, 1)), (x, y, across))
+
+    def test_full_screen_scales_the_field_to_the_screen_and_back(self):
+        # A window too small for the field at its own size; the screen
+        # (headless Chromium's is 800 x 600) holds it whole.
+        page = self.visit()
+        page.browser.set_window_size(480, 420)
+        device = Device(page)
+        button = page.element("#vr-full-screen")
+        state = ("return [!!document.fullscreenElement, innerWidth, innerHeight, screen.width,"
+                 " voidriftPage.scale]")
+
+        def shown(full):
+            return wait_for(lambda: page.script(state), lambda now: now[0] == full,
+                            BROWSER_TIMEOUT_S, "full screen entered" if full else "left")
+        _, width, height, _, windowed = wait_for(lambda: page.script(state),
+                                                 lambda now: now[4] < 1, BROWSER_TIMEOUT_S,
+                                                 "the field fitted to the small window")
+        for full in (True, False):
+            with self.subTest("entered" if full else "left"):
+                button.click()
+                _, width, height, screen_width, scale = shown(full)
+                self.assertEqual(button.text, "Leave full screen" if full else "Full screen")
+                field = device.rect("#vr-area")
+                bar = device.rect("#vr-bar")
+                self.assertLessEqual(bar["bottom"], height)
+                self.assertLessEqual(field["right"] - field["left"], width)
+                self.assertAlmostEqual(field["right"] - field["left"],
+                                       layout.CLIENT_SIZE[0] * scale, delta=1)
+                if full:
+                    self.assertEqual(width, screen_width)
+                    # As large as the screen holds it, by whole times.
+                    self.assertEqual(scale, int(scale))
+                    self.assertGreater(scale, windowed)
+                    bigger = [size * (scale + 1) for size in layout.CLIENT_SIZE]
+                    self.assertTrue(bigger[0] > width or
+                                    bigger[1] + bar["bottom"] - field["bottom"] > height)
+                else:
+                    self.assertEqual(scale, windowed)
+
 
 if __name__ == "__main__":
     unittest.main()
