@@ -4,14 +4,6 @@
 // (PageInput.press, PageInput.release), so demos record it as a key. A pad
 // unplugged lets go of every key it held. Start confirms the name, as the
 // touch controls' "Start" does, until play starts.
-//
-// While a page listens for pads (an event listener, or getGamepads called
-// once), Chromium polls them in a thread of its own about 60 times a
-// second, pad or none: some 2 % of a core, a tenth of what the whole game
-// costs in play. A pad player starts the game with the pad (Start, on the
-// name), so the page listens while no game is being played, and through
-// play only once a pad has connected; a pad first picked up during play
-// counts from the next game.
 
 mergeInto(LibraryManager.library, {
   $PageGamepad__deps: ['$PageInput', '$PageFacts'],
@@ -38,9 +30,6 @@ mergeInto(LibraryManager.library, {
     // options menu only once let go and pressed again.
     confirming: null,
     polling: false,
-    listening: false,
-    playing: false,
-    seen: false,
 
     holder: function(index) {
       return 'pad ' + index;
@@ -133,7 +122,6 @@ mergeInto(LibraryManager.library, {
     },
 
     startPolling: function() {
-      PageGamepad.seen = true;
       if (!PageGamepad.polling) {
         PageGamepad.polling = true;
         requestAnimationFrame(PageGamepad.poll);
@@ -147,28 +135,11 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Listens for pads, or stops, as the rule above says.
-    listen: function() {
-      var wanted = !PageGamepad.playing || PageGamepad.seen;
-      if (wanted === PageGamepad.listening) {
-        return;
-      }
-      PageGamepad.listening = wanted;
-      var change = wanted ? window.addEventListener : window.removeEventListener;
-      change.call(window, 'gamepadconnected', PageGamepad.startPolling);
-      change.call(window, 'gamepaddisconnected', PageGamepad.onDisconnected);
-    },
-
-    // The game's phase changed (VR.showPhase).
-    showPlaying: function(playing) {
-      PageGamepad.playing = playing;
-      PageGamepad.listen();
-    },
-
     bind: function() {
       PageGamepad.held = new Map();
       PageGamepad.confirming = new Set();
-      PageGamepad.listen();
+      window.addEventListener('gamepadconnected', PageGamepad.startPolling);
+      window.addEventListener('gamepaddisconnected', PageGamepad.onDisconnected);
       // A pad the browser already knows of before the page listened.
       if (PageGamepad.pads().some(function(pad) { return pad; })) {
         PageGamepad.startPolling();

@@ -6,8 +6,7 @@
 // page, and call back into the game through its exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
-  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageOffline', '$PageLayout',
-              '$PageGamepad'],
+  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageOffline', '$PageLayout'],
   $VR__postset: 'VR.init();',
   $VR: {
     wakeDue: null,
@@ -47,7 +46,6 @@ mergeInto(LibraryManager.library, {
         window.removeEventListener('beforeunload', VR.askBeforeLeaving);
       }
       document.getElementById('vr-bar-new-game').hidden = phase !== 2;
-      PageGamepad.showPlaying(phase === 1);
     },
 
     init: function() {
