@@ -289,10 +289,13 @@ declare -A configured=()
 # processor while the other waits.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 
+# Not the browser build's libraries: the functions Asyncify instruments in
+# the page are listed by name, and a unity build names the lambdas and
+# inlines otherwise. Its unit tests are unity-built as everywhere.
 configure_web() {
   [ -z "${configured[web]+set}" ] || return 0
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOIDRIFT_TESTS=ON \
-    "${unity[@]}" -DVOIDRIFT_WERROR="$werror"
+    -DVOIDRIFT_WERROR="$werror"
   configured[web]=1
 }
 
