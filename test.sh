@@ -281,6 +281,17 @@ trap 'exit 143' TERM
 
 declare -A configured=()
 
+# Each target compiles as a few sources, each including up to eight of its
+# own (a unity build): the compilers read the standard library's, Qt's and
+# Google Test's headers once a batch, not once a source, and the code means
+# the same (the golden demos replay exactly from it). Eight, not all of a
+# target in one: the unit tests would be one source compiling on one
+# processor while the other waits.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
+
+# Not the browser build's libraries: the functions Asyncify instruments in
+# the page are listed by name, and a unity build names the lambdas and
+# inlines otherwise. Its unit tests are unity-built as everywhere.
 configure_web() {
   [ -z "${configured[web]+set}" ] || return 0
   emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOIDRIFT_TESTS=ON \
@@ -296,7 +307,7 @@ configure_web() {
 configure_main() {
   [ -z "${configured[main]+set}" ] || return 0
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${unity[@]}" \
     -DVOIDRIFT_WERROR="$werror"
   configured[main]=1
 }
@@ -428,9 +439,12 @@ asan_build() {
   # A sanitizer's report names functions, files and lines, inlined calls
   # among them, all of which -g1 keeps; the rest of -g (variables, types)
   # serves only a debugger, changes no instruction and costs a fifth of
-  # this build's time.
+  # this build's time. -O1 is what the sanitizers' authors advise: every
+  # access is still checked, and the compiler spends a fraction of -O2's
+  # time; -O2's code is the main build's, and -O0 to -O3 replay the golden
+  # demos in the everywhere stage.
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" "${unity[@]}" \
     -DVOIDRIFT_SANITIZE=ON -DVOIDRIFT_QT=OFF -DVOIDRIFT_BENCH=OFF \
     -DVOIDRIFT_WERROR="$werror" -DCMAKE_CXX_FLAGS=-fsanitize=float-cast-overflow
   build build/asan -j "$jobs" --target test_programs
@@ -441,7 +455,7 @@ asan_tests() {
 }
 
 fuzz_build() {
-  CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" \
     -DVOIDRIFT_FUZZ=ON -DVOIDRIFT_QT=OFF -DVOIDRIFT_BENCH=OFF
   build build/fuzz -j "$jobs" --target outline_loader_fuzz demo_reader_fuzz
 }

@@ -14,9 +14,14 @@ CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
-# Only what the package holds is built.
+# Only what the package holds is built, each target as a few sources that
+# include up to eight of its own (a unity build): the compilers read Qt's
+# and the standard library's headers once a batch, not once a source. The
+# code means the same, as the golden demos show, replayed from the unity
+# builds of the tests.
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DVOIDRIFT_BENCH=OFF -DVOIDRIFT_TESTS=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build build/package --target voidrift voidrift-replay manual_page debian_changelog
 rm -f build/package/voidrift_*.deb

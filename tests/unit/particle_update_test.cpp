@@ -78,7 +78,7 @@ TEST_F(ParticleUpdate, FreedParticleAgesToMinusTenAndStaysThereStillMoving) {
     EXPECT_EQ(form().world().free_particles, 1) << "a slot is counted free once";
 }
 
-struct WrapCase {
+struct ParticleWrapCase {
     const char* name;
     int x, y, vx, vy;
     int end_x, end_y;
@@ -87,14 +87,15 @@ struct WrapCase {
     float client_width = 0;
 };
 
-void PrintTo(const WrapCase& c, std::ostream* out) {
+void PrintTo(const ParticleWrapCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ParticleWrap : public ParticleUpdate, public ::testing::WithParamInterface<WrapCase> {};
+class ParticleWrap : public ParticleUpdate,
+                     public ::testing::WithParamInterface<ParticleWrapCase> {};
 
 TEST_P(ParticleWrap, JumpsToTheFarEdgeRememberingWhereItWasBeforeTheJump) {
-    const WrapCase& c = GetParam();
+    const ParticleWrapCase& c = GetParam();
     if (c.client_width != 0) {
         game.driver->resize(c.client_width, 7275);
     }
@@ -113,20 +114,20 @@ TEST_P(ParticleWrap, JumpsToTheFarEdgeRememberingWhereItWasBeforeTheJump) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, ParticleWrap,
-    ::testing::Values(WrapCase{"PastLeft", 10, 500, -30, 0, kW, 500, -20, 500},
-                      WrapCase{"OntoLeft", 30, 500, -30, 0, 0, 500, 30, 500},
-                      WrapCase{"OntoRight", kW - 5, 500, 5, 0, kW, 500, kW - 5, 500},
-                      WrapCase{"PastRight", kW - 5, 500, 6, 0, 0, 500, kW + 1, 500},
-                      WrapCase{"PastTop", 500, 10, 0, -30, 500, kH, 500, -20},
-                      WrapCase{"OntoBottom", 500, kH - 5, 0, 5, 500, kH, 500, kH - 5},
-                      WrapCase{"PastBottom", 500, kH - 5, 0, 6, 500, 0, 500, kH + 1},
-                      WrapCase{"PastLeftAndBottom", 10, kH - 5, -30, 6, kW, 0, kW, kH + 1},
+    ::testing::Values(ParticleWrapCase{"PastLeft", 10, 500, -30, 0, kW, 500, -20, 500},
+                      ParticleWrapCase{"OntoLeft", 30, 500, -30, 0, 0, 500, 30, 500},
+                      ParticleWrapCase{"OntoRight", kW - 5, 500, 5, 0, kW, 500, kW - 5, 500},
+                      ParticleWrapCase{"PastRight", kW - 5, 500, 6, 0, 0, 500, kW + 1, 500},
+                      ParticleWrapCase{"PastTop", 500, 10, 0, -30, 500, kH, 500, -20},
+                      ParticleWrapCase{"OntoBottom", 500, kH - 5, 0, 5, 500, kH, 500, kH - 5},
+                      ParticleWrapCase{"PastBottom", 500, kH - 5, 0, 6, 500, 0, 500, kH + 1},
+                      ParticleWrapCase{"PastLeftAndBottom", 10, kH - 5, -30, 6, kW, 0, kW, kH + 1},
                       // Outer widths 10305.5 and about 10305.7 round up to
                       // 10306, past the edge: the particle goes on to 0.
-                      WrapCase{"PastLeftWhereTheWidthRoundsUpToTheHalf", 10, 500, -30, 0, 0, 500,
-                               10306, 500, 10185.5f},
-                      WrapCase{"PastLeftWhereTheWidthRoundsUp", 10, 500, -30, 0, 0, 500, 10306, 500,
-                               10185.7f}),
+                      ParticleWrapCase{"PastLeftWhereTheWidthRoundsUpToTheHalf", 10, 500, -30, 0, 0,
+                                       500, 10306, 500, 10185.5f},
+                      ParticleWrapCase{"PastLeftWhereTheWidthRoundsUp", 10, 500, -30, 0, 0, 500,
+                                       10306, 500, 10185.7f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleUpdate, WrapRoundsAFractionalWindowSizeHalfToEven) {
@@ -209,16 +210,16 @@ TEST_F(ParticleUpdate, ParticleOverlappingTwoRocksHitsOnlyTheLowerNumbered) {
     EXPECT_EQ(untouched.vx, 3);
 }
 
-struct DistanceCase {
+struct HitDistanceCase {
     int dx, dy;
     bool hits;
 };
 
-void PrintTo(const DistanceCase& c, std::ostream* out) {
+void PrintTo(const HitDistanceCase& c, std::ostream* out) {
     *out << "dx " << c.dx << " dy " << c.dy;
 }
 
-class HitDistance : public ParticleUpdate, public ::testing::WithParamInterface<DistanceCase> {};
+class HitDistance : public ParticleUpdate, public ::testing::WithParamInterface<HitDistanceCase> {};
 
 TEST_P(HitDistance, HitsOnlyStrictlyInsideTheRadius) {
     test::place_rock(form(), 1, 5000, 4000);
@@ -232,10 +233,10 @@ TEST_P(HitDistance, HitsOnlyStrictlyInsideTheRadius) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boundary, HitDistance,
-    ::testing::Values(DistanceCase{350, 0, false}, DistanceCase{-350, 0, false},
-                      DistanceCase{0, 350, false}, DistanceCase{210, -280, false},
-                      DistanceCase{349, 0, true}, DistanceCase{209, -280, true},
-                      DistanceCase{0, 0, true}));
+    ::testing::Values(HitDistanceCase{350, 0, false}, HitDistanceCase{-350, 0, false},
+                      HitDistanceCase{0, 350, false}, HitDistanceCase{210, -280, false},
+                      HitDistanceCase{349, 0, true}, HitDistanceCase{209, -280, true},
+                      HitDistanceCase{0, 0, true}));
 
 struct OriginCase {
     const char* name;

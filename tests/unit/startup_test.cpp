@@ -41,8 +41,8 @@ struct SizedGame {
     std::unique_ptr<drivers::headless::HeadlessDriver> driver;
 };
 
-constexpr float kBorder = drivers::headless::HeadlessDriver::kBorderWidthTwips;
-constexpr float kCaption = drivers::headless::HeadlessDriver::kCaptionHeightTwips;
+constexpr float kBorderWidth = drivers::headless::HeadlessDriver::kBorderWidthTwips;
+constexpr float kCaptionHeight = drivers::headless::HeadlessDriver::kCaptionHeightTwips;
 
 struct CraftCentreCase {
     float outer_width;
@@ -60,7 +60,7 @@ class CraftStart : public testing::TestWithParam<CraftCentreCase> {};
 // Halves go to the even neighbour: 497.5 and 498.5 both give 498.
 TEST_P(CraftStart, SitsAtHalfTheOuterSizeRoundedHalfToEven) {
     const CraftCentreCase& size = GetParam();
-    SizedGame game(size.outer_width - kBorder, size.outer_height - kCaption, 1);
+    SizedGame game(size.outer_width - kBorderWidth, size.outer_height - kCaptionHeight, 1);
     ASSERT_EQ(game.form->Width(), size.outer_width);
     ASSERT_EQ(game.form->Height(), size.outer_height);
 
@@ -93,7 +93,7 @@ void PrintTo(const SpawnWindow& c, std::ostream* out) {
 
 class RockSpawn : public testing::TestWithParam<SpawnWindow> {};
 
-bool within(int value, int lo, int hi) {
+bool between(int value, int lo, int hi) {
     return lo <= value && value <= hi;
 }
 
@@ -101,17 +101,18 @@ bool within(int value, int lo, int hi) {
 int spawn_edge(const world::Space_object& rock, float w, float h, const SpawnWindow& window) {
     const bool free_x = 1 <= rock.x && rock.x <= w - 1;
     const bool free_y = 1 <= rock.y && rock.y <= h - 1;
-    if (rock.y == 0 && free_x && within(rock.vx, 10, 15) && within(rock.vy, 5, 10)) {
+    if (rock.y == 0 && free_x && between(rock.vx, 10, 15) && between(rock.vy, 5, 10)) {
         return 0;
     }
-    if (rock.x == 0 && free_y && within(rock.vx, 5, 10) && within(rock.vy, 10, 15)) {
+    if (rock.x == 0 && free_y && between(rock.vx, 5, 10) && between(rock.vy, 10, 15)) {
         return 1;
     }
-    if (rock.x == window.right_x && free_y && within(rock.vx, -10, -5) && within(rock.vy, 5, 10)) {
+    if (rock.x == window.right_x && free_y && between(rock.vx, -10, -5) &&
+        between(rock.vy, 5, 10)) {
         return 2;
     }
-    if (rock.y == window.bottom_y && free_x && within(rock.vx, -10, -5) &&
-        within(rock.vy, -10, -5)) {
+    if (rock.y == window.bottom_y && free_x && between(rock.vx, -10, -5) &&
+        between(rock.vy, -10, -5)) {
         return 3;
     }
     return -1;

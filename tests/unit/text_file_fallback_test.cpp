@@ -12,24 +12,24 @@ namespace {
 
 constexpr std::uintmax_t kLimit = 16;
 
-enum class Entry { kNone, kFile, kTooLong, kDirectory };
+enum class OnDisk { kNone, kFile, kTooLong, kDirectory };
 
 struct FallbackCase {
     const char* name;
-    Entry own;     // what the working directory has under the name
-    Entry shipped; // what the fallback directory has under it
+    OnDisk own;     // what the working directory has under the name
+    OnDisk shipped; // what the fallback directory has under it
     bool opened;
     std::string text;
     int error; // the errno whose reason is reported, or 0
 };
 
-void make(const test::ScratchDirectory& directory, const std::string& name, Entry entry,
+void make(const test::ScratchDirectory& directory, const std::string& name, OnDisk entry,
           const std::string& content) {
     switch (entry) {
-        case Entry::kNone: break;
-        case Entry::kFile: directory.write(name, content); break;
-        case Entry::kTooLong: directory.write(name, std::string(kLimit, ' ')); break;
-        case Entry::kDirectory: std::filesystem::create_directory(directory.path() / name); break;
+        case OnDisk::kNone: break;
+        case OnDisk::kFile: directory.write(name, content); break;
+        case OnDisk::kTooLong: directory.write(name, std::string(kLimit, ' ')); break;
+        case OnDisk::kDirectory: std::filesystem::create_directory(directory.path() / name); break;
     }
 }
 
@@ -56,16 +56,16 @@ TEST_P(FallbackRead, TakesTheShippedFileOnlyForOneMissingHere) {
 INSTANTIATE_TEST_SUITE_P(
     Files, FallbackRead,
     testing::Values(
-        FallbackCase{"OwnFileIsRead", Entry::kFile, Entry::kFile, true, "own", 0},
-        FallbackCase{"MissingOneIsReadFromTheFallback", Entry::kNone, Entry::kFile, true, "shipped",
-                     0},
-        FallbackCase{"MissingInBothIsReportedAsMissingHere", Entry::kNone, Entry::kNone, false, "",
-                     ENOENT},
-        FallbackCase{"AnUnreadableOneIsNotReplaced", Entry::kDirectory, Entry::kFile, false, "",
+        FallbackCase{"OwnFileIsRead", OnDisk::kFile, OnDisk::kFile, true, "own", 0},
+        FallbackCase{"MissingOneIsReadFromTheFallback", OnDisk::kNone, OnDisk::kFile, true,
+                     "shipped", 0},
+        FallbackCase{"MissingInBothIsReportedAsMissingHere", OnDisk::kNone, OnDisk::kNone, false,
+                     "", ENOENT},
+        FallbackCase{"AnUnreadableOneIsNotReplaced", OnDisk::kDirectory, OnDisk::kFile, false, "",
                      EISDIR},
-        FallbackCase{"ATooLongOneIsNotReplaced", Entry::kTooLong, Entry::kFile, true, "", 0},
-        FallbackCase{"ATooLongFallbackIsTooLong", Entry::kNone, Entry::kTooLong, true, "", 0},
-        FallbackCase{"AnUnreadableFallbackIsReported", Entry::kNone, Entry::kDirectory, false, "",
+        FallbackCase{"ATooLongOneIsNotReplaced", OnDisk::kTooLong, OnDisk::kFile, true, "", 0},
+        FallbackCase{"ATooLongFallbackIsTooLong", OnDisk::kNone, OnDisk::kTooLong, true, "", 0},
+        FallbackCase{"AnUnreadableFallbackIsReported", OnDisk::kNone, OnDisk::kDirectory, false, "",
                      EISDIR}),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
