@@ -82,7 +82,10 @@ std::string nine_digit_text(float value) {
         }
         const int shown = power < 0 ? -power : power;
         text += power < 0 ? "e-" : "e+";
-        text += (shown < 10 ? "0" : "") + std::to_string(shown);
+        if (shown < 10) {
+            text += '0';
+        }
+        text += std::to_string(shown);
     } else if (power < 0) {
         text += "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + significant;
     } else {
