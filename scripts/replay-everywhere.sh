@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds voidrift-replay in every way the game must compute alike: for arm64
 # and i386 with Debian's cross compilers and Debian's packaging flags (run
-# under qemu-user), and natively at -O0, -O2 and at -O3 for x86-64-v3 CPUs,
-# with g++ and with clang. Each build replays every demo of DEMO_DIR
+# under qemu-user), and natively at -O0, -O2, -Os (the level the desktop
+# game and its package are built at) and at -O3 for x86-64-v3 CPUs, with g++
+# and with clang. Each build replays every demo of DEMO_DIR
 # (default tests/golden) and must end with status 0 and print exactly the
 # recorded summary <name>.summary beside <name>.demo, and with --cues the
 # recorded cue list <name>.cues, which pins the sounds' samples too. Prints
@@ -22,7 +23,7 @@ esac
 demo_dir="$(realpath "${1:-$root/tests/golden}")"
 builds_root="$root/build/everywhere"
 jobs="$(nproc)"
-all_builds="gcc-O0 clang-O0 clang-O2 gcc-O3-v3 clang-O3-v3 arm64 i386"
+all_builds="gcc-O0 clang-O0 clang-O2 gcc-Os gcc-O3-v3 clang-O3-v3 arm64 i386"
 read -r -a builds <<<"${VOIDRIFT_REPLAY_BUILDS:-$all_builds}"
 
 shopt -s nullglob
@@ -56,6 +57,7 @@ describe() {
     gcc-O0) flags="-O0" ;;
     clang-O0) compiler=clang++ flags="-O0" ;;
     clang-O2) compiler=clang++ flags="-O2" ;;
+    gcc-Os) flags="-Os" ;;
     gcc-O3-v3) flags="-O3 -march=x86-64-v3" runner="$(v3_runner)" ;;
     clang-O3-v3) compiler=clang++ flags="-O3 -march=x86-64-v3" runner="$(v3_runner)" ;;
     arm64)
