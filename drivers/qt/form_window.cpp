@@ -12,16 +12,10 @@
 #include "drivers/qt/ending_signals.h"
 #include "drivers/qt/timing_reports.h"
 #include "drivers/qt/window_style.h"
+#include "platform/scheduler.h"
 
 namespace drivers::qt {
 namespace {
-
-std::chrono::microseconds display_frame_period(const QScreen* screen) {
-    constexpr double kUsualRefreshHz = 60;
-    const double hz =
-        screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : kUsualRefreshHz;
-    return std::chrono::microseconds{static_cast<std::int64_t>(1e6 / hz)};
-}
 
 // The game keeps positions in 16-bit twips, so the window's outer size must
 // stay below 32767 twips (2184 px) or objects could not reach its far edges
@@ -36,7 +30,8 @@ float to_twips(int pixels) {
 
 FormWindow::FormWindow(platform::Form& form, Mode mode)
     : mode_(mode),
-      pacer_(display_frame_period(screen())),
+      pacer_(std::chrono::microseconds{platform::kShortestPeriodUs},
+             [&form] { return form.scheduler().now_us(); }),
       clock_([this] { host_.wake(); }),
       host_(form, this, mode == Mode::Play ? &clock_ : nullptr),
       key_forwarder_(host_.input(), ask_for_detectable_auto_repeat()) {

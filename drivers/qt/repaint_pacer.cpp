@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "drivers/qt/monotonic_clock.h"
-
 namespace drivers::qt {
 
-RepaintPacer::RepaintPacer(std::chrono::microseconds frame_period, Clock clock)
-    : frame_period_(frame_period), clock_(std::move(clock)) {
-    if (!clock_) {
-        clock_ = [stopwatch = Stopwatch()] { return stopwatch.elapsed_us(); };
-    }
+RepaintPacer::RepaintPacer(std::chrono::microseconds tick_period, Clock form_clock)
+    : tick_period_(tick_period), form_clock_(std::move(form_clock)) {
     late_flush_timer_.setTimerType(Qt::PreciseTimer);
     late_flush_timer_.setSingleShot(true);
     QObject::connect(&late_flush_timer_, &QTimer::timeout, [this] { flush(); });
 }
 
 std::int64_t RepaintPacer::current_slot() const {
-    return clock_() / frame_period_.count();
+    return form_clock_() / tick_period_.count();
 }
 
 void RepaintPacer::request(QWidget& widget) {
@@ -31,8 +26,10 @@ void RepaintPacer::request(QWidget& widget) {
         return;
     }
     if (!late_flush_timer_.isActive()) {
-        const auto end_of_next_slot = (slot + 2) * frame_period_;
-        const std::chrono::microseconds now{clock_()};
+        // The form's clock stands still between events, so this waits one
+        // to two slots of real time, never more.
+        const auto end_of_next_slot = (slot + 2) * tick_period_;
+        const std::chrono::microseconds now{form_clock_()};
         late_flush_timer_.start(
             std::chrono::ceil<std::chrono::milliseconds>(end_of_next_slot - now));
     }
