@@ -18,6 +18,7 @@
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
 #include "sound/game_audio.h"
+#include "sound/system_openal.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ struct SoundSettings {
 int play(drivers::qt::QtDriver& driver, const SoundSettings& settings) {
     game::Form1 form(wall_clock(), wall_clock);
     read_missing_files_from_shipped_ones(form);
-    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted,
-                           settings.timing_log);
+    sound::GameAudio audio(sound::system_openal, form, report_sound, settings.mute_file,
+                           settings.start_muted, settings.timing_log);
     return driver.run(form);
 }
 
@@ -80,8 +81,8 @@ int record(drivers::qt::QtDriver& driver, const std::string& path, const SoundSe
     game::Form1 form(seed, recorder.recording(wall_clock));
     read_missing_files_from_shipped_ones(form);
     recorder.attach(form);
-    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted,
-                           settings.timing_log);
+    sound::GameAudio audio(sound::system_openal, form, report_sound, settings.mute_file,
+                           settings.start_muted, settings.timing_log);
     const int status = driver.run(form);
     recorder.finish();
     print(stdout, game_summary(form));
@@ -100,8 +101,8 @@ int replay(drivers::qt::QtDriver& driver, const std::string& path, const SoundSe
     }
     game::Form1& form = session.form();
     journal::DemoPlayer& player = session.player();
-    sound::GameAudio audio(form, report_sound, settings.mute_file, settings.start_muted,
-                           settings.timing_log);
+    sound::GameAudio audio(sound::system_openal, form, report_sound, settings.mute_file,
+                           settings.start_muted, settings.timing_log);
     return driver.play(form, player, [&] {
         print(stdout, game_summary(form) + replay_verdict(player) + "playback finished\n");
         std::fflush(stdout);

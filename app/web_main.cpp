@@ -12,6 +12,7 @@
 
 #include "app/demo_report.h"
 #include "app/replay_session.h"
+#include "drivers/web/page_openal.h"
 #include "drivers/web/web_driver.h"
 #include "drivers/web/working_directory.h"
 #include "game/form1.h"
@@ -100,7 +101,8 @@ WebDriver& driver() {
 void play() {
     static game::Form1 form(wall_clock(), wall_clock);
     read_missing_files_from_shipped_ones(form);
-    static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
+    static sound::GameAudio audio(drivers::web::page_openal, form, report_sound, kSoundChoice,
+                                  false);
     offer_sound_switch(audio);
     driver().run(form, [] { return phase_of(form); },
                  [] { WebDriver::end("The game has ended."); });
@@ -123,7 +125,8 @@ void record(const std::string& name) {
     static game::Form1 form(seed, recorder->recording(wall_clock));
     read_missing_files_from_shipped_ones(form);
     recorder->attach(form);
-    static sound::GameAudio audio(form, report_sound, kSoundChoice, false);
+    static sound::GameAudio audio(drivers::web::page_openal, form, report_sound, kSoundChoice,
+                                  false);
     offer_sound_switch(audio);
     driver().run(form, [] { return phase_of(form); }, [] {
         recorder->finish();
@@ -140,7 +143,8 @@ void replay(const std::string& name) {
         WebDriver::end("The demo could not be replayed.");
         return;
     }
-    static sound::GameAudio audio(session.form(), report_sound, kSoundChoice, false);
+    static sound::GameAudio audio(drivers::web::page_openal, session.form(), report_sound,
+                                  kSoundChoice, false);
     offer_sound_switch(audio);
     driver().play(session.form(), session.player(), [] {
         const std::string verdict = replay_verdict(session.player());

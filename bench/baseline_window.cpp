@@ -31,7 +31,7 @@
 
 #include "drivers/qt/timing_reports.h"
 #include "platform/form.h"
-#include "sound/openal_library.h"
+#include "sound/system_openal.h"
 
 namespace {
 
@@ -200,14 +200,14 @@ private:
 };
 
 // With --openal-stream, the floor also plays a tone through OpenAL without
-// a break, loaded as the game loads it (sound::openal_library): the
+// a break, loaded as the game loads it (sound::system_openal): the
 // toolkit's and the sound library's floor together, for the game with its
 // sound on. The device is the one OpenAL picks, as for the game.
 class OpenAlStream {
 public:
     OpenAlStream() {
         std::string why;
-        al_ = sound::openal_library(why);
+        al_ = sound::system_openal(why);
         if (al_ == nullptr) {
             throw std::runtime_error(why);
         }

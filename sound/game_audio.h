@@ -10,11 +10,12 @@
 
 namespace sound {
 
-// The game heard through the machine's sound device: its sounds made, its
-// cues read after every frame tick and played. Made once the form is, and
-// kept while it plays; `report` takes the one line said when sound is off
-// or its setting cannot be kept; `timing_log`, where given, hears each cue
-// as it is handed to the sound device.
+// The game heard through the machine's sound device, by the OpenAL
+// `find_openal` finds: its sounds made, its cues read after every frame
+// tick and played. Made once the form is, and kept while it plays; `report`
+// takes the one line said when sound is off or its setting cannot be kept;
+// `timing_log`, where given, hears each cue as it is handed to the sound
+// device.
 //
 // M mutes and unmutes while no text box is in use (a name with an M types
 // as it is), and the game's own keys never see it. The choice is kept in
@@ -22,9 +23,9 @@ namespace sound {
 // whatever was kept.
 class GameAudio {
 public:
-    GameAudio(game::Form1& form, std::function<void(const std::string&)> report,
-              const std::string& mute_file, bool start_muted,
-              const std::function<void(const std::string&)>& timing_log = {});
+    GameAudio(OpenAlFinder find_openal, game::Form1& form,
+              std::function<void(const std::string&)> report, const std::string& mute_file,
+              bool start_muted, const std::function<void(const std::string&)>& timing_log = {});
 
     bool muted() const { return output_.muted(); }
     void toggle_mute();

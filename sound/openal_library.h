@@ -7,11 +7,9 @@
 
 namespace sound {
 
-// The OpenAL calls the game makes, through one table. On the desktop the
-// library is loaded when sound starts, and only where the machine has a
-// sound system: linked to the program, OpenAL Soft and the sound libraries
-// it brings (ALSA, sndio) cost every game about a megabyte, heard or not.
-// In the page they are Emscripten's own.
+// The OpenAL calls the game makes, through one table, so that each program
+// chooses where its OpenAL comes from: the desktop loads OpenAL Soft when
+// sound starts (system_openal.h), the page has Emscripten's, over Web Audio.
 struct OpenAlLibrary {
     decltype(&::alcOpenDevice) alcOpenDevice;
     decltype(&::alcCloseDevice) alcCloseDevice;
@@ -34,9 +32,8 @@ struct OpenAlLibrary {
     decltype(&::alSourceStop) alSourceStop;
 };
 
-// The library, loaded once and kept while the program runs (its mixer
-// threads outlive any one use); null if it cannot be loaded, with `why`
-// saying so in a few words.
-const OpenAlLibrary* openal_library(std::string& why);
+// Finds the OpenAL to play through, once sound starts: null where there is
+// none, with `why` saying so in a few words.
+using OpenAlFinder = const OpenAlLibrary* (*)(std::string& why);
 
 } // namespace sound

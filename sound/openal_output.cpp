@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "sound/sound_bank.h"
-#include "sound/sound_system.h"
 
 namespace sound {
 namespace {
@@ -75,18 +74,14 @@ private:
 
 } // namespace
 
-OpenAlOutput::OpenAlOutput(std::function<void(const std::string&)> report,
+OpenAlOutput::OpenAlOutput(OpenAlFinder find_openal, std::function<void(const std::string&)> report,
                            std::function<void(const std::string&)> timing_log)
     : report_(std::move(report)), timing_log_(std::move(timing_log)) {
-    if (!sound_system_present()) {
-        go_silent("this machine has no sound device");
-        return;
-    }
     std::string why_no_library;
     {
         const QuietStandardError quiet;
         const SignalsBlockedForNewThreads mixer_mask;
-        al_ = openal_library(why_no_library);
+        al_ = find_openal(why_no_library);
         device_ = al_ == nullptr ? nullptr : al_->alcOpenDevice(nullptr);
         if (device_ != nullptr) {
             context_ = al_->alcCreateContext(device_, nullptr);

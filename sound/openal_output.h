@@ -20,9 +20,10 @@ namespace sound {
 // does not pay for them.
 class OpenAlOutput : public SoundOutput {
 public:
-    // `timing_log`, where given, is told "sound <cue>" as each cue is handed
-    // to the device (platform/timing_log.h).
-    OpenAlOutput(std::function<void(const std::string&)> report,
+    // Plays through the OpenAL `find_openal` finds. `timing_log`, where
+    // given, is told "sound <cue>" as each cue is handed to the device
+    // (platform/timing_log.h).
+    OpenAlOutput(OpenAlFinder find_openal, std::function<void(const std::string&)> report,
                  std::function<void(const std::string&)> timing_log = {});
     ~OpenAlOutput() override;
     OpenAlOutput(const OpenAlOutput&) = delete;

@@ -6,7 +6,6 @@
 #include <system_error>
 
 namespace sound {
-#if !defined(__EMSCRIPTEN__)
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,13 +31,8 @@ bool has_sound_card() {
 }
 
 } // namespace
-#endif
 
 bool sound_system_present() {
-#if defined(__EMSCRIPTEN__)
-    // The browser's Web Audio is always there.
-    return true;
-#else
     if (!variable("ALSOFT_CONF").empty() || !variable("ALSOFT_DRIVERS").empty() ||
         !variable("PULSE_SERVER").empty()) {
         return true;
@@ -57,7 +51,6 @@ bool sound_system_present() {
         return true;
     }
     return has_sound_card();
-#endif
 }
 
 } // namespace sound
