@@ -347,10 +347,14 @@ class GamepadTest(PageTestCase):
 
 
 # The field at twice and at half its own size: the page's window scaled to
-# hold it so, in CSS pixels, at one device pixel to a CSS pixel.
+# hold it so, in CSS pixels, at one device pixel to a CSS pixel; and at its
+# own size on a screen of one and a half device pixels to a CSS pixel, where
+# every line falls between two device pixels unless it is placed on one.
 SCALED = [
     ("twice", 2, {"width": 1500, "height": 1200, "deviceScaleFactor": 1, "mobile": False}),
     ("half", 0.5, {"width": 348, "height": 600, "deviceScaleFactor": 1, "mobile": False}),
+    ("one and a half device pixels a CSS pixel", 1.5,
+     {"width": 1000, "height": 800, "deviceScaleFactor": 1.5, "mobile": False}),
 ]
 # A stroke is looked for this far either side of where it is drawn, in
 # screen pixels.
