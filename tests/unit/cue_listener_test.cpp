@@ -45,6 +45,11 @@ protected:
         heard.cues.clear();
     }
     void frames(int count) { game.driver->advance_us(count * kFrameUs); }
+    // Esc opens the options menu, or leaves it, and a frame passes.
+    void escape() {
+        game.driver->press(kEscape);
+        frames(1);
+    }
     world::World& world() { return game.form->world(); }
 
     test::TestGame game;
@@ -157,11 +162,9 @@ TEST_F(CueListening, TheHumFollowsThrustAndThePause) {
     frames(1);
     EXPECT_TRUE(heard.humming);
 
-    game.driver->press(kEscape);
-    frames(1);
+    escape();
     EXPECT_FALSE(heard.humming) << "hums in the menu";
-    game.driver->press(kEscape);
-    frames(1);
+    escape();
     EXPECT_TRUE(heard.humming) << "silent after the menu";
 
     game.driver->key_up(kUp);
@@ -185,11 +188,9 @@ TEST_F(CueListening, TheOutputIsToldOfTheQuietAfterTheLastFrame) {
 // in the menu and once the game is over.
 TEST_F(CueListening, TheOutputKnowsWhetherTheGameIsInPlay) {
     EXPECT_TRUE(heard.playing);
-    game.driver->press(kEscape);
-    frames(1);
+    escape();
     EXPECT_FALSE(heard.playing) << "in play in the menu";
-    game.driver->press(kEscape);
-    frames(1);
+    escape();
     EXPECT_TRUE(heard.playing) << "out of play after the menu";
     world().game_over = world::kTrue;
     frames(2);
