@@ -471,17 +471,24 @@ class ScalingTest(PageTestCase):
         state = ("return [!!document.fullscreenElement, innerWidth, innerHeight, screen.width,"
                  " voidriftPage.scale]")
 
-        def shown(full):
-            return wait_for(lambda: page.script(state), lambda now: now[0] == full,
+        # The browser enters or leaves full screen, then tells the page and
+        # resizes its window at frames of its own: the page has answered
+        # once its button says so and the field's scale has moved from the
+        # one it had.
+        def shown(full, before):
+            caption = "Leave full screen" if full else "Full screen"
+            return wait_for(lambda: page.script(state),
+                            lambda now: now[0] == full and now[4] != before and
+                            button.text == caption,
                             BROWSER_TIMEOUT_S, "full screen entered" if full else "left")
         _, width, height, _, windowed = wait_for(lambda: page.script(state),
                                                  lambda now: now[4] < 1, BROWSER_TIMEOUT_S,
                                                  "the field fitted to the small window")
+        scale = windowed
         for full in (True, False):
             with self.subTest("entered" if full else "left"):
                 button.click()
-                _, width, height, screen_width, scale = shown(full)
-                self.assertEqual(button.text, "Leave full screen" if full else "Full screen")
+                _, width, height, screen_width, scale = shown(full, scale)
                 field = device.rect("#vr-area")
                 bar = device.rect("#vr-bar")
                 self.assertLessEqual(bar["bottom"], height)
