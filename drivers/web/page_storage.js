@@ -81,15 +81,19 @@ mergeInto(LibraryManager.library, {
     },
 
     // Every file kept, names to bytes, the earlier IDBFS files moved in
-    // first. Resolves to an empty map when the browser refuses its storage
-    // (then PageStorage.refusal says why).
+    // first. One transaction reads the files and whether the move is done,
+    // as that is every start but the first. Resolves to an empty map when
+    // the browser refuses its storage (then PageStorage.refusal says why).
     readAll: function() {
-      return PageStorage.moveIdbfsFiles().then(function() {
-        return PageStorage.transact([PageStorage.FILES], 'readonly', function(transaction) {
-          var store = transaction.objectStore(PageStorage.FILES);
-          return {names: store.getAllKeys(), contents: store.getAll()};
-        });
+      return PageStorage.transact([PageStorage.FILES, PageStorage.MOVES], 'readonly',
+                                  function(transaction) {
+        var store = transaction.objectStore(PageStorage.FILES);
+        return {moved: transaction.objectStore(PageStorage.MOVES).get(PageStorage.IDBFS_FOLDER),
+                names: store.getAllKeys(), contents: store.getAll()};
       }).then(function(requests) {
+        if (requests.moved.result === undefined) {
+          return PageStorage.moveIdbfsFiles().then(PageStorage.readAll);
+        }
         var files = new Map();
         requests.names.result.forEach(function(name, index) {
           files.set(name, new Uint8Array(requests.contents.result[index]));
@@ -159,36 +163,30 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Once, at the first start of this page: the files the earlier pages
-    // kept go into the store, where the store has none of that name yet.
+    // Once, at the first start of this page (readAll finds no move noted):
+    // the files the earlier pages kept go into the store, where the store
+    // has none of that name yet.
     moveIdbfsFiles: function() {
-      return PageStorage.transact([PageStorage.MOVES], 'readonly', function(transaction) {
-        return transaction.objectStore(PageStorage.MOVES).get(PageStorage.IDBFS_FOLDER);
-      }).then(function(moved) {
-        if (moved.result !== undefined) {
-          return null;
-        }
-        return PageStorage.readIdbfsRecords().then(function(records) {
-          return PageStorage.transact([PageStorage.FILES, PageStorage.MOVES], 'readwrite',
-                                      function(transaction) {
-            var moves = transaction.objectStore(PageStorage.MOVES);
-            var files = transaction.objectStore(PageStorage.FILES);
-            // Two tabs starting at once: the second finds the move done.
-            moves.get(PageStorage.IDBFS_FOLDER).onsuccess = function(event) {
-              if (event.target.result !== undefined) {
-                return;
+      return PageStorage.readIdbfsRecords().then(function(records) {
+        return PageStorage.transact([PageStorage.FILES, PageStorage.MOVES], 'readwrite',
+                                    function(transaction) {
+          var moves = transaction.objectStore(PageStorage.MOVES);
+          var files = transaction.objectStore(PageStorage.FILES);
+          // Two tabs starting at once: the second finds the move done.
+          moves.get(PageStorage.IDBFS_FOLDER).onsuccess = function(event) {
+            if (event.target.result !== undefined) {
+              return;
+            }
+            moves.put(new Date(), PageStorage.IDBFS_FOLDER);
+            var prefix = PageStorage.IDBFS_FOLDER + '/';
+            records.forEach(function(record, path) {
+              if (path.indexOf(prefix) === 0 && record && record.contents &&
+                  (record.mode & PageStorage.IDBFS_TYPE_MASK) === PageStorage.IDBFS_FILE_TYPE) {
+                files.add(new Uint8Array(record.contents), path.slice(prefix.length))
+                  .onerror = function(error) { error.preventDefault(); error.stopPropagation(); };
               }
-              moves.put(new Date(), PageStorage.IDBFS_FOLDER);
-              var prefix = PageStorage.IDBFS_FOLDER + '/';
-              records.forEach(function(record, path) {
-                if (path.indexOf(prefix) === 0 && record && record.contents &&
-                    (record.mode & PageStorage.IDBFS_TYPE_MASK) === PageStorage.IDBFS_FILE_TYPE) {
-                  files.add(new Uint8Array(record.contents), path.slice(prefix.length))
-                    .onerror = function(error) { error.preventDefault(); error.stopPropagation(); };
-                }
-              });
-            };
-          });
+            });
+          };
         });
       });
     },
