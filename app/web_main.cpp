@@ -48,11 +48,21 @@ void report_sound(const std::string& line) {
     std::fputs((line + "\n").c_str(), stderr);
 }
 
-// The page's speaker button switches the sound as M does, and shows it.
-void offer_sound_switch(sound::GameAudio& audio) {
+// The form heard, with the page's speaker button to switch the sound as M
+// does.
+void hear(game::Form1& form) {
+    static sound::GameAudio audio(drivers::web::page_openal, form, report_sound, kSoundChoice,
+                                  false);
     audio.on_mute_change = WebDriver::show_sound;
-    WebDriver::offer_sound_switch([&audio] { audio.toggle_mute(); });
+    WebDriver::offer_sound_switch([] { audio.toggle_mute(); });
     WebDriver::show_sound(audio.muted());
+}
+
+// A game's sound starts once the page has shown its first picture, which
+// need not wait for the browser's audio and every sound made: no key can
+// have asked for a sound by then.
+void hear_once_shown(game::Form1& form) {
+    WebDriver::when_shown([&form] { hear(form); });
 }
 
 // A shape missing from the working directory is read from the shipped
@@ -101,9 +111,7 @@ WebDriver& driver() {
 void play() {
     static game::Form1 form(wall_clock(), wall_clock);
     read_missing_files_from_shipped_ones(form);
-    static sound::GameAudio audio(drivers::web::page_openal, form, report_sound, kSoundChoice,
-                                  false);
-    offer_sound_switch(audio);
+    hear_once_shown(form);
     driver().run(form, [] { return phase_of(form); },
                  [] { WebDriver::end("The game has ended."); });
 }
@@ -125,9 +133,7 @@ void record(const std::string& name) {
     static game::Form1 form(seed, recorder->recording(wall_clock));
     read_missing_files_from_shipped_ones(form);
     recorder->attach(form);
-    static sound::GameAudio audio(drivers::web::page_openal, form, report_sound, kSoundChoice,
-                                  false);
-    offer_sound_switch(audio);
+    hear_once_shown(form);
     driver().run(form, [] { return phase_of(form); }, [] {
         recorder->finish();
         print(game_summary(form));
@@ -143,9 +149,8 @@ void replay(const std::string& name) {
         WebDriver::end("The demo could not be replayed.");
         return;
     }
-    static sound::GameAudio audio(drivers::web::page_openal, session.form(), report_sound,
-                                  kSoundChoice, false);
-    offer_sound_switch(audio);
+    // The demo plays from its first frame, and is heard from it.
+    hear(session.form());
     driver().play(session.form(), session.player(), [] {
         const std::string verdict = replay_verdict(session.player());
         print(game_summary(session.form()) + verdict + "playback finished\n");

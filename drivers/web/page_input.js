@@ -7,8 +7,7 @@
 // miss.
 
 mergeInto(LibraryManager.library, {
-  $PageInput__deps: ['$VR', '$PageFacts', '$PageFocus', '$PageTouch', '$PageGamepad', 'malloc',
-                     'free'],
+  $PageInput__deps: ['$VR', '$PageFacts', '$PageFocus', '$PageTouch', 'malloc', 'free'],
   $PageInput: {
     keysOn: false,
     keyUpsWhileBusy: [],
@@ -251,12 +250,11 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The keys, the touch controls, the pads and the focus reach the game
-    // from now on.
+    // The keys, the touch controls and the focus reach the game from now
+    // on; the pads once the first picture is shown (VR.shown).
     bind: function() {
       PageInput.heldBy = new Map();
       PageTouch.bind();
-      PageGamepad.bind();
       document.addEventListener('keydown', PageInput.onKey, true);
       document.addEventListener('keyup', PageInput.onKey, true);
       window.addEventListener('blur', PageInput.onFocusLost);

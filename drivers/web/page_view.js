@@ -107,10 +107,18 @@ mergeInto(LibraryManager.library, {
       surface.corner = corner;
     },
 
+    // The first picture is painted as soon as the task that made it is
+    // over, so that the browser's first frame shows it: an animation frame
+    // asked for while the page loads comes a frame later. The rest are
+    // painted at the next display frame.
     requestPaint: function() {
       if (!PageView.pendingPaint) {
         PageView.pendingPaint = true;
-        requestAnimationFrame(PageView.animationFrame);
+        if (PageView.firstFrameAt === null) {
+          queueMicrotask(PageView.animationFrame);
+        } else {
+          requestAnimationFrame(PageView.animationFrame);
+        }
       }
     },
 

@@ -6,7 +6,8 @@
 // page, and call back into the game through its exported voidrift_* hooks.
 
 mergeInto(LibraryManager.library, {
-  $VR__deps: ['$PageView', '$PageInput', '$PageFiles', '$PageOffline', '$PageLayout'],
+  $VR__deps: ['$PageView', '$PageInput', '$PageGamepad', '$PageFiles', '$PageOffline',
+              '$PageLayout'],
   $VR__postset: 'VR.init();',
   $VR: {
     wakeDue: null,
@@ -113,6 +114,20 @@ mergeInto(LibraryManager.library, {
       on('vr-bar-new-game', 'click', function() { location.search = ''; });
       PageOffline.keepPage();
       PageInput.keysOn = true;
+      // The game's start draws its first picture in this task; the frame
+      // that shows it comes next, and what may wait until then follows it.
+      requestAnimationFrame(function() {
+        setTimeout(VR.whenIdle, 0, VR.shown);
+      });
+    },
+
+    // The first picture is on the screen. Listening for pads starts the
+    // browser's polling of them, and the game's sound opens the browser's
+    // audio and makes every sound: neither is needed to see the game, and
+    // the start no longer waits for them.
+    shown: function() {
+      PageGamepad.bind();
+      _voidrift_page_shown();
     },
   },
 

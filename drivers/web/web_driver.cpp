@@ -15,6 +15,8 @@ namespace {
 std::function<void()> sound_switch;
 // What closes the demo being recorded, as it stands, for a download.
 std::function<std::string()> recording_closing_line;
+// What waits for the first picture to be shown.
+std::function<void()> once_shown;
 
 } // namespace
 
@@ -83,9 +85,19 @@ void WebDriver::end(const std::string& note) {
     voidrift_page_end(note.c_str());
 }
 
+void WebDriver::when_shown(std::function<void()> work) {
+    once_shown = std::move(work);
+}
+
 } // namespace drivers::web
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void voidrift_page_shown() {
+    if (auto work = std::exchange(drivers::web::once_shown, nullptr)) {
+        work();
+    }
+}
 
 EMSCRIPTEN_KEEPALIVE void voidrift_switch_sound() {
     if (drivers::web::sound_switch) {

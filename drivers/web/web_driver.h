@@ -57,6 +57,9 @@ public:
     static void show_sound(bool muted);
     // Ends the page's game with `note`, and offers a new one.
     static void end(const std::string& note);
+    // Runs `work` once the page has shown the form's first picture, and no
+    // handler of the game waits: what the start need not wait for.
+    static void when_shown(std::function<void()> work);
 
 private:
     std::unique_ptr<PageWindow> window_;
