@@ -51,32 +51,50 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // One transaction over `stores`; `work` fills it and returns what the
-    // promise resolves to once the transaction completes.
-    transact: function(stores, mode, work, retried) {
+    // A transaction over `stores`, handed to `use` with the promise's
+    // `resolve`; the promise rejects if the transaction fails. The
+    // connection is opened once more where the browser has closed it under
+    // the page.
+    within: function(stores, mode, use, retried) {
       return PageStorage.connect().then(function(database) {
-        return new Promise(function(resolve, reject) {
-          var transaction;
-          try {
-            transaction = database.transaction(stores, mode);
-          } catch (error) {
-            // Closed under the page, by the browser: once more, on a new
-            // connection.
-            PageStorage.database = null;
-            if (retried) {
-              reject(error);
-            } else {
-              resolve(PageStorage.transact(stores, mode, work, true));
-            }
-            return;
+        var transaction;
+        try {
+          transaction = database.transaction(stores, mode);
+        } catch (error) {
+          PageStorage.database = null;
+          if (retried) {
+            throw error;
           }
-          var result = work(transaction);
-          transaction.oncomplete = function() { resolve(result); };
+          return PageStorage.within(stores, mode, use, true);
+        }
+        return new Promise(function(resolve, reject) {
           transaction.onabort = transaction.onerror = function(event) {
             event.preventDefault();
             reject(transaction.error || new DOMException('The transaction was aborted.', 'AbortError'));
           };
+          use(transaction, resolve);
         });
+      });
+    },
+
+    // One transaction over `stores`; `work` fills it and returns what the
+    // promise resolves to once the transaction completes.
+    transact: function(stores, mode, work) {
+      return PageStorage.within(stores, mode, function(transaction, resolve) {
+        var result = work(transaction);
+        transaction.oncomplete = function() { resolve(result); };
+      });
+    },
+
+    // Reads in one read-only transaction: `work` makes the requests and
+    // returns them, and the promise resolves to them once the last has its
+    // answer (a transaction answers in the order asked). The transaction's
+    // own end comes a while later, and a read has nothing to wait for
+    // there: the start waits for its files.
+    query: function(stores, work) {
+      return PageStorage.within(stores, 'readonly', function(transaction, resolve) {
+        var requests = work(transaction);
+        requests[requests.length - 1].onsuccess = function() { resolve(requests); };
       });
     },
 
@@ -85,18 +103,19 @@ mergeInto(LibraryManager.library, {
     // as that is every start but the first. Resolves to an empty map when
     // the browser refuses its storage (then PageStorage.refusal says why).
     readAll: function() {
-      return PageStorage.transact([PageStorage.FILES, PageStorage.MOVES], 'readonly',
-                                  function(transaction) {
+      return PageStorage.query([PageStorage.FILES, PageStorage.MOVES], function(transaction) {
         var store = transaction.objectStore(PageStorage.FILES);
-        return {moved: transaction.objectStore(PageStorage.MOVES).get(PageStorage.IDBFS_FOLDER),
-                names: store.getAllKeys(), contents: store.getAll()};
+        return [transaction.objectStore(PageStorage.MOVES).get(PageStorage.IDBFS_FOLDER),
+                store.getAllKeys(), store.getAll()];
       }).then(function(requests) {
-        if (requests.moved.result === undefined) {
+        if (requests[0].result === undefined) {
           return PageStorage.moveIdbfsFiles().then(PageStorage.readAll);
         }
+        var names = requests[1].result;
+        var contents = requests[2].result;
         var files = new Map();
-        requests.names.result.forEach(function(name, index) {
-          files.set(name, new Uint8Array(requests.contents.result[index]));
+        names.forEach(function(name, index) {
+          files.set(name, new Uint8Array(contents[index]));
         });
         return files;
       }).catch(function(error) {
@@ -126,10 +145,11 @@ mergeInto(LibraryManager.library, {
     // The file's bytes as kept now, perhaps by another tab; null when there
     // is none, and undefined when the storage cannot be read.
     read: function(name) {
-      return PageStorage.transact([PageStorage.FILES], 'readonly', function(transaction) {
-        return transaction.objectStore(PageStorage.FILES).get(name);
-      }).then(function(request) {
-        return request.result === undefined ? null : new Uint8Array(request.result);
+      return PageStorage.query([PageStorage.FILES], function(transaction) {
+        return [transaction.objectStore(PageStorage.FILES).get(name)];
+      }).then(function(requests) {
+        var bytes = requests[0].result;
+        return bytes === undefined ? null : new Uint8Array(bytes);
       }, function() { return undefined; });
     },
 
