@@ -112,7 +112,6 @@ mergeInto(LibraryManager.library, {
       on('vr-restart', 'click', function() { location.search = ''; });
       on('vr-new-game', 'click', function() { location.search = ''; });
       on('vr-bar-new-game', 'click', function() { location.search = ''; });
-      PageOffline.keepPage();
       PageInput.keysOn = true;
       // The game's start draws its first picture in this task; the frame
       // that shows it comes next, and what may wait until then follows it.
@@ -122,11 +121,12 @@ mergeInto(LibraryManager.library, {
     },
 
     // The first picture is on the screen. Listening for pads starts the
-    // browser's polling of them, and the game's sound opens the browser's
-    // audio and makes every sound: neither is needed to see the game, and
-    // the start no longer waits for them.
+    // browser's polling of them, the game's sound opens the browser's audio
+    // and makes every sound, and the service worker is registered: none is
+    // needed to see the game, and the start no longer waits for them.
     shown: function() {
       PageGamepad.bind();
+      PageOffline.keepPage();
       _voidrift_page_shown();
     },
   },
