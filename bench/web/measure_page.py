@@ -14,16 +14,21 @@ client size. Figures, each with its goal:
   game's first picture (its lines, taken from the game); the median of
   STARTUP_LOADS loads each, taking turns in one browser after a load of each
   to warm its cache. Game / floor: at most 1.5.
-- CPU while playing: the game with its name confirmed and Space held, and the
-  floor drawing as many lines and dots at 64 Hz, side by side in two
-  browsers over PLAY_SECONDS; user + system time of each browser's whole
-  process tree (/proc/PID/stat), as a share of one core. Game / floor: at
-  most 1.3.
+- CPU while playing: the game with its name confirmed and Space held, heard
+  as a player hears it, and the floor drawing as many lines and dots at
+  64 Hz and playing a tone through Web Audio without a break (the floor of
+  a page that is heard, as the desktop's sound is measured), side by side
+  in two browsers over PLAY_SECONDS; user + system time of each browser's
+  whole process tree (/proc/PID/stat), as a share of one core. Game /
+  floor: at most 1.3.
 - CPU while playing with the touch controls shown: the same, with the page
   on an emulated touch screen and Fire held by a finger. Game / floor: at
   most 1.3.
-- Frame tick: the game's frame ticks per second over the same stretch, from
-  the page's timing log (?timing): 64 +- 1 %.
+- CPU while playing, muted: the game muted with M beside the silent floor.
+  Game / floor: at most 1.3.
+- Frame tick: the game's frame ticks per second over a stretch of its own
+  beside the floor, from the page's timing log (?timing): 64 +- 1 %. The
+  CPU stretches keep no log, as a player's page keeps none.
 
 Usage: measure_page.py SITE_FOLDER [--seconds N]. bench/web/measure.sh
 builds the page and calls it. Exits 1 if a goal is missed.
@@ -60,6 +65,8 @@ PAGE_FILES = ("voidrift.html", "voidrift.js", "voidrift.wasm")
 # What a manifest and a service worker take, kept from the goal when the
 # site has none yet.
 RESERVED_KB = 3
+# The page's word that a game is being played (voidriftPage.phase).
+PLAYING = 1
 
 
 def transfer_bytes(site):
@@ -144,28 +151,44 @@ def measure_startup(address):
         visit.close()
 
 
+def confirm_name(visit):
+    """The name confirmed, and play begun by the page's own word: a visit
+    that keeps no timing log has no frame ticks to count."""
+    visit.type_text("Ada")
+    visit.click("That's my name!")
+    wait_for(lambda: visit.script("return voidriftPage.phase"), lambda phase: phase == PLAYING,
+             30, "play to start")
+
+
 def hold_fire_by_touch(visit):
     """The page on a touch screen, its controls shown, and a finger on
     Fire."""
     visit.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                   {"enabled": True, "maxTouchPoints": 5})
     visit.reload()
-    visit.confirm_name("Ada")
+    confirm_name(visit)
     fire = visit.element('#vr-stage button[aria-label="Fire"]').rect
     finger = {"x": fire["x"] + fire["width"] / 2, "y": fire["y"] + fire["height"] / 2, "id": 0}
     visit.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
                                   {"type": "touchStart", "touchPoints": [finger]})
 
 
-def measure_play(address, seconds, touch=False):
-    game = PageVisit(address, "?timing")
-    floor = PageVisit(address, "?play", page="baseline.html")
+def measure_play(address, seconds, touch=False, heard=True, timed=False):
+    """The game and the floor side by side for `seconds`: each one's share
+    of a core, and with `timed` the game's frame ticks per second. The
+    floor holds Space too; where the game is `heard`, the floor plays its
+    tone, and the game is muted with M where not."""
+    game = PageVisit(address, "?timing" if timed else "")
+    floor = PageVisit(address, "?play&sound" if heard else "?play", page="baseline.html")
     try:
         if touch:
             hold_fire_by_touch(game)
         else:
-            game.confirm_name("Ada")
+            confirm_name(game)
+            if not heard:
+                game.key("m")
             game.key_down("space")
+        floor.key_down("space")
         time.sleep(SETTLE_SECONDS)
         game_pids, floor_pids = browser_pids(game), browser_pids(floor)
         start = time.monotonic()
@@ -176,10 +199,14 @@ def measure_play(address, seconds, touch=False):
         game_cpu = (cpu_seconds(game_pids) - game_cpu) / wall
         floor_cpu = (cpu_seconds(floor_pids) - floor_cpu) / wall
         end_ms = game.script("return performance.now()")
-        ticks = [ms for ms in game.ticks("Update_craft_timer") if start_ms <= ms <= end_ms]
-        rate = (len(ticks) - 1) * 1000 / (ticks[-1] - ticks[0])
-        if not touch:
-            game.key_up("space")
+        # The rocks may end a game within the stretch, and a page at game
+        # over draws nothing: its figure would be no player's.
+        if game.script("return voidriftPage.phase") != PLAYING:
+            raise RuntimeError("the game ended within the stretch: run the benchmark again")
+        rate = None
+        if timed:
+            ticks = [ms for ms in game.ticks("Update_craft_timer") if start_ms <= ms <= end_ms]
+            rate = (len(ticks) - 1) * 1000 / (ticks[-1] - ticks[0])
         return game_cpu, floor_cpu, rate
     finally:
         game.close()
@@ -234,19 +261,18 @@ def main():
                    f"to {max(turns):.2f}); goal <= {GOALS['startup']}",
                    ratio <= GOALS["startup"])
 
-            game_cpu, floor_cpu, rate = measure_play(address, arguments.seconds)
-            ratio = game_cpu / floor_cpu
-            report("CPU while playing", f"game {100 * game_cpu:.1f} %, floor {100 * floor_cpu:.1f} "
-                   f"% of a core, ratio {ratio:.2f}; goal <= {GOALS['cpu']}",
-                   ratio <= GOALS["cpu"])
+            for name, touch, heard in (("CPU while playing", False, True),
+                                       ("CPU, touch controls shown", True, True),
+                                       ("CPU while playing, muted", False, False)):
+                game_cpu, floor_cpu, _ = measure_play(address, arguments.seconds, touch, heard)
+                ratio = game_cpu / floor_cpu
+                floor = "floor with its tone" if heard else "silent floor"
+                report(name, f"game {100 * game_cpu:.1f} %, {floor} {100 * floor_cpu:.1f} % of a "
+                       f"core, ratio {ratio:.2f}; goal <= {GOALS['cpu']}", ratio <= GOALS["cpu"])
+
+            _, _, rate = measure_play(address, arguments.seconds, timed=True)
             report("frame tick", f"{rate:.2f} ticks/s; goal 64 +- 1 %",
                    abs(rate / 64 - 1) <= GOALS["tick_rate"])
-
-            game_cpu, floor_cpu, rate = measure_play(address, arguments.seconds, touch=True)
-            ratio = game_cpu / floor_cpu
-            report("CPU, touch controls shown", f"game {100 * game_cpu:.1f} %, floor "
-                   f"{100 * floor_cpu:.1f} % of a core, ratio {ratio:.2f}; goal <= "
-                   f"{GOALS['cpu']}", ratio <= GOALS["cpu"])
     return 1 if missed else 0
 
 

@@ -21,6 +21,9 @@ mergeInto(LibraryManager.library, {
     // When the page started, on its clock: set as it loads (a value here
     // would be taken when the page is built).
     started: 0,
+    // Where the player's game stands (voidrift_page_show_phase): waiting to
+    // start (0), being played (1) or over (2).
+    phase: 0,
 
     // Runs `work` once no handler of the game waits.
     whenIdle: function(work) {
@@ -41,6 +44,7 @@ mergeInto(LibraryManager.library, {
     // What the page shows of where the player's game stands
     // (voidrift_page_show_phase).
     showPhase: function(phase) {
+      VR.phase = phase;
       if (phase === 1) {
         window.addEventListener('beforeunload', VR.askBeforeLeaving);
       } else {
@@ -60,6 +64,7 @@ mergeInto(LibraryManager.library, {
       // What the page's tests and benchmark read of it.
       window.voidriftPage = {
         get keysOn() { return PageInput.keysOn; },
+        get phase() { return VR.phase; },
         get timingLog() { return VR.timingLog; },
         get elements() { return PageView.elements; },
         get surfaces() { return PageView.surfaces; },
