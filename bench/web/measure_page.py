@@ -19,8 +19,9 @@ client size. Figures, each with its goal:
   64 Hz and playing a tone through Web Audio without a break (the floor of
   a page that is heard, as the desktop's sound is measured), side by side
   in two browsers over PLAY_SECONDS; user + system time of each browser's
-  whole process tree (/proc/PID/stat), as a share of one core. Game /
-  floor: at most 1.3.
+  whole process tree (/proc/PID/stat), as a share of one core. The median
+  of PLAY_ROUNDS stretches, each figure's taking turns with the others'.
+  Game / floor: at most 1.3.
 - CPU while playing with the touch controls shown: the same, with the page
   on an emulated touch screen and Fire held by a finger. Game / floor: at
   most 1.3.
@@ -30,8 +31,11 @@ client size. Figures, each with its goal:
   beside the floor, from the page's timing log (?timing): 64 +- 1 %. The
   CPU stretches keep no log, as a player's page keeps none.
 
-Usage: measure_page.py SITE_FOLDER [--seconds N]. bench/web/measure.sh
-builds the page and calls it. Exits 1 if a goal is missed.
+A stretch in which the rocks end the game is played again.
+
+Usage: measure_page.py SITE_FOLDER [--seconds N] [--rounds N].
+bench/web/measure.sh builds the page and calls it. Exits 1 if a goal is
+missed.
 """
 
 import argparse
@@ -53,7 +57,11 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from page_session import PageVisit, serve  # noqa: E402
 from polling import wait_for  # noqa: E402
 
-PLAY_SECONDS = 20
+PLAY_SECONDS = 10
+PLAY_ROUNDS = 5
+# A game the rocks end within a stretch is played again, this many times at
+# most.
+GAME_OVER_RETRIES = 3
 SETTLE_SECONDS = 1
 # A load takes 60 to 170 ms, and a busy host moves single ones by half that:
 # the median of 21 holds still where one of five or eleven did not.
@@ -175,9 +183,10 @@ def hold_fire_by_touch(visit):
 
 def measure_play(address, seconds, touch=False, heard=True, timed=False):
     """The game and the floor side by side for `seconds`: each one's share
-    of a core, and with `timed` the game's frame ticks per second. The
-    floor holds Space too; where the game is `heard`, the floor plays its
-    tone, and the game is muted with M where not."""
+    of a core, and with `timed` the game's frame ticks per second; None
+    when the game ended within the stretch. The floor holds Space too;
+    where the game is `heard`, the floor plays its tone, and the game is
+    muted with M where not."""
     game = PageVisit(address, "?timing" if timed else "")
     floor = PageVisit(address, "?play&sound" if heard else "?play", page="baseline.html")
     try:
@@ -202,7 +211,7 @@ def measure_play(address, seconds, touch=False, heard=True, timed=False):
         # The rocks may end a game within the stretch, and a page at game
         # over draws nothing: its figure would be no player's.
         if game.script("return voidriftPage.phase") != PLAYING:
-            raise RuntimeError("the game ended within the stretch: run the benchmark again")
+            return None
         rate = None
         if timed:
             ticks = [ms for ms in game.ticks("Update_craft_timer") if start_ms <= ms <= end_ms]
@@ -217,6 +226,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--seconds", type=float, default=PLAY_SECONDS)
+    parser.add_argument("--rounds", type=int, default=PLAY_ROUNDS)
     arguments = parser.parse_args()
 
     missed = []
@@ -261,16 +271,33 @@ def main():
                    f"to {max(turns):.2f}); goal <= {GOALS['startup']}",
                    ratio <= GOALS["startup"])
 
-            for name, touch, heard in (("CPU while playing", False, True),
-                                       ("CPU, touch controls shown", True, True),
-                                       ("CPU while playing, muted", False, False)):
-                game_cpu, floor_cpu, _ = measure_play(address, arguments.seconds, touch, heard)
-                ratio = game_cpu / floor_cpu
-                floor = "floor with its tone" if heard else "silent floor"
-                report(name, f"game {100 * game_cpu:.1f} %, {floor} {100 * floor_cpu:.1f} % of a "
-                       f"core, ratio {ratio:.2f}; goal <= {GOALS['cpu']}", ratio <= GOALS["cpu"])
+            def played(**stretch):
+                for _ in range(GAME_OVER_RETRIES):
+                    figures = measure_play(address, arguments.seconds, **stretch)
+                    if figures is not None:
+                        return figures
+                raise RuntimeError(f"the rocks ended the game in {GAME_OVER_RETRIES} stretches")
 
-            _, _, rate = measure_play(address, arguments.seconds, timed=True)
+            # One stretch moves a ratio by a fifth either way on a shared
+            # host: the median of interleaved rounds holds still.
+            stretches = {"CPU while playing": {"touch": False, "heard": True},
+                         "CPU, touch controls shown": {"touch": True, "heard": True},
+                         "CPU while playing, muted": {"touch": False, "heard": False}}
+            rounds = {name: [] for name in stretches}
+            for _ in range(arguments.rounds):
+                for name, stretch in stretches.items():
+                    rounds[name].append(played(**stretch))
+            for name, stretch in stretches.items():
+                game_cpu = statistics.median(game for game, _, _ in rounds[name])
+                floor_cpu = statistics.median(floor for _, floor, _ in rounds[name])
+                ratios = [game / floor for game, floor, _ in rounds[name]]
+                ratio = statistics.median(ratios)
+                floor = "floor with its tone" if stretch["heard"] else "silent floor"
+                report(name, f"game {100 * game_cpu:.1f} %, {floor} {100 * floor_cpu:.1f} % of a "
+                       f"core, ratio {ratio:.2f} (rounds {min(ratios):.2f} to {max(ratios):.2f}); "
+                       f"goal <= {GOALS['cpu']}", ratio <= GOALS["cpu"])
+
+            _, _, rate = played(timed=True)
             report("frame tick", f"{rate:.2f} ticks/s; goal 64 +- 1 %",
                    abs(rate / 64 - 1) <= GOALS["tick_rate"])
     return 1 if missed else 0
