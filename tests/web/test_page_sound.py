@@ -130,6 +130,10 @@ class PageSoundTest(PageTestCase):
         self.assertEqual(page.element("#vr-sound").text, "Sound off", "the choice was not kept")
         self.fire(page)
         self.assertEqual(self.shots_started(page), 0, "heard while muted")
+        # Muted, the browser mixes nothing: the player's first key lets
+        # the audio start, and the resting device holds it back.
+        wait_for(lambda: self.contexts_running(page), lambda states: states == ["suspended"],
+                 BROWSER_TIMEOUT_S, "the muted game's audio to rest")
 
         page.key("m")
         self.wait_for_speaker(page, ("Sound on", "false"))
