@@ -224,7 +224,7 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  fd_sync__deps: ['$PageFileSystem', '$Asyncify', '$VR', '$PageInput'],
+  fd_sync__deps: ['$PageFileSystem', '$Asyncify', '$VR'],
   // A synced file of the kept folder goes to the browser's storage, and the
   // game's handler waits for it as for a message box, so that a file the
   // browser refused gets the game's own message, naming it: "no space" for
@@ -246,7 +246,7 @@ mergeInto(LibraryManager.library, {
       PageFileSystem.keep(stream.path).then(function(error) {
         VR.busy = false;
         wakeUp(error);
-        setTimeout(PageInput.deliverKeyUpsWhileBusy);
+        setTimeout(VR.afterWait);
       });
     });
   },

@@ -76,6 +76,8 @@ mergeInto(LibraryManager.library, {
       PageFiles.init();
     },
 
+    // While a handler waits, a wake-up that comes due waits too (VR.afterWait
+    // serves it): ticks never run inside a handler.
     wake: function() {
       if (VR.busy) {
         return;
@@ -89,6 +91,17 @@ mergeInto(LibraryManager.library, {
       if (VR.wakeDue !== null && performance.now() >= VR.wakeDue) {
         VR.wake();
       }
+    },
+
+    // A handler that waited (for a message box, or for a file to be kept)
+    // is over. The keys let go meanwhile reach the game, and so does a
+    // wake-up that came due meanwhile: a handler the game's input delivered
+    // re-arms the clock as it returns, but one run outside it (M, the
+    // speaker button) does not, and the game would stand still until the
+    // next key.
+    afterWait: function() {
+      PageInput.deliverKeyUpsWhileBusy();
+      VR.wakeIfDue();
     },
 
     log: function(text) {
@@ -185,7 +198,7 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(text);
   },
 
-  voidrift_page_show_message__deps: ['$VR', '$PageInput', '$Asyncify'],
+  voidrift_page_show_message__deps: ['$VR', '$Asyncify'],
   // The game's message box: a modal dialog with OK, its title as the
   // desktop's box has it. The handler that opened it waits (Asyncify) until
   // it is closed, as the desktop's does.
@@ -202,7 +215,7 @@ mergeInto(LibraryManager.library, {
       dialog.addEventListener('close', function() {
         VR.busy = false;
         wakeUp();
-        setTimeout(PageInput.deliverKeyUpsWhileBusy);
+        setTimeout(VR.afterWait);
       }, {once: true});
       dialog.showModal();
       document.getElementById('vr-dialog-ok').focus();

@@ -1,7 +1,8 @@
 """What the page plays, read through a tap on Web Audio the test installs:
 the audio starts at the player's first key, the game's cues play as it is
 played, a golden demo replayed sounds its pinned cues in order, and the
-speaker button and M mute it, a choice the page keeps."""
+speaker button and M mute it, a choice the page keeps, with the game playing
+on while the page keeps it."""
 
 import os
 import re
@@ -30,6 +31,28 @@ AUDIO_TAP_SCRIPT = """
   AudioBufferSourceNode.prototype.start = function() {
     window.audioTap.started.push(this.buffer ? this.buffer.length : 0);
     return start.apply(this, arguments);
+  };
+})();
+"""
+# The browser's storage slow to answer, as on a busy disk: a write's
+# transaction tells the page it is complete a tenth of a second late, a
+# while in which the game's clock comes due several times.
+SLOW_STORAGE_SCRIPT = """
+(function() {
+  var transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function(stores, mode) {
+    var made = transaction.apply(this, arguments);
+    if (mode === 'readwrite') {
+      var complete = null;
+      Object.defineProperty(made, 'oncomplete', {
+        get: function() { return complete; },
+        set: function(handler) { complete = handler; },
+      });
+      made.addEventListener('complete', function(event) {
+        setTimeout(function() { if (complete) { complete.call(made, event); } }, 100);
+      });
+    }
+    return made;
   };
 })();
 """
@@ -103,6 +126,17 @@ class PageSoundTest(PageTestCase):
             return (speaker.text, speaker.get_attribute("aria-pressed"))
         return wait_for(read, lambda found: found == shown, BROWSER_TIMEOUT_S,
                         f"the speaker button to read {shown}")
+
+    def test_the_game_plays_on_once_m_has_kept_the_choice(self):
+        # M runs outside the game's input, and waits for the storage: the
+        # clock's wake-ups that came meanwhile must not be lost.
+        page = self.visit(query="?timing", clock_rate=1)
+        page.add_script_to_every_page(SLOW_STORAGE_SCRIPT)
+        page.reload()
+        page.confirm_name("Pip")
+        page.key("m")
+        self.wait_for_speaker(page, ("Sound off", "true"))
+        page.wait_for_frames(FRAMES_PER_SECOND, "frames after M, with no other key pressed")
 
     def test_a_golden_demo_replayed_sounds_its_pinned_cues_in_order(self):
         # Each sound's length names it; two of one frame start in the
