@@ -58,7 +58,10 @@ from page_session import PageVisit, serve  # noqa: E402
 from polling import wait_for  # noqa: E402
 
 PLAY_SECONDS = 10
-PLAY_ROUNDS = 5
+# One stretch's ratio strays by up to a third either way even on an idle
+# host (1.16 to 1.68 among one run's nine): the median of nine moves less
+# from run to run than the median of five did.
+PLAY_ROUNDS = 9
 # A game the rocks end within a stretch is played again, this many times at
 # most.
 GAME_OVER_RETRIES = 3
@@ -278,8 +281,8 @@ def main():
                         return figures
                 raise RuntimeError(f"the rocks ended the game in {GAME_OVER_RETRIES} stretches")
 
-            # One stretch moves a ratio by a fifth either way on a shared
-            # host: the median of interleaved rounds holds still.
+            # The figures take turns, so that a busy moment of the host
+            # falls on all three alike.
             stretches = {"CPU while playing": {"touch": False, "heard": True},
                          "CPU, touch controls shown": {"touch": True, "heard": True},
                          "CPU while playing, muted": {"touch": False, "heard": False}}
