@@ -224,7 +224,7 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  fd_sync__deps: ['$PageFileSystem', '$Asyncify', '$VR'],
+  fd_sync__deps: ['$PageFileSystem', '$VR'],
   // A synced file of the kept folder goes to the browser's storage, and the
   // game's handler waits for it as for a message box, so that a file the
   // browser refused gets the game's own message, naming it: "no space" for
@@ -241,13 +241,8 @@ mergeInto(LibraryManager.library, {
         PageFileSystem.keptName(stream.path) === null) {
       return 0;
     }
-    return Asyncify.handleSleep(function(wakeUp) {
-      VR.busy = true;
-      PageFileSystem.keep(stream.path).then(function(error) {
-        VR.busy = false;
-        wakeUp(error);
-        setTimeout(VR.afterWait);
-      });
+    return VR.waitInHandler(function(done) {
+      PageFileSystem.keep(stream.path).then(done);
     });
   },
 });

@@ -7,7 +7,7 @@
 
 mergeInto(LibraryManager.library, {
   $VR__deps: ['$PageView', '$PageInput', '$PageGamepad', '$PageFiles', '$PageOffline',
-              '$PageLayout'],
+              '$PageLayout', '$Asyncify'],
   $VR__postset: 'VR.init();',
   $VR: {
     wakeDue: null,
@@ -91,6 +91,21 @@ mergeInto(LibraryManager.library, {
       if (VR.wakeDue !== null && performance.now() >= VR.wakeDue) {
         VR.wake();
       }
+    },
+
+    // The game's handler on the stack waits (Asyncify) for what `begin`
+    // starts, which calls the function it is handed with the value the
+    // handler's call returns once it is over. Meanwhile the page hands the
+    // game nothing (VR.busy).
+    waitInHandler: function(begin) {
+      return Asyncify.handleSleep(function(wakeUp) {
+        VR.busy = true;
+        begin(function(value) {
+          VR.busy = false;
+          wakeUp(value);
+          setTimeout(VR.afterWait);
+        });
+      });
     },
 
     // A handler that waited (for a message box, or for a file to be kept)
@@ -198,25 +213,20 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(text);
   },
 
-  voidrift_page_show_message__deps: ['$VR', '$Asyncify'],
+  voidrift_page_show_message__deps: ['$VR'],
   // The game's message box: a modal dialog with OK, its title as the
   // desktop's box has it. The handler that opened it waits (Asyncify) until
   // it is closed, as the desktop's does.
   voidrift_page_show_message: function(title, text) {
     title = UTF8ToString(title);
     text = UTF8ToString(text);
-    return Asyncify.handleSleep(function(wakeUp) {
+    return VR.waitInHandler(function(done) {
       var dialog = document.getElementById('vr-dialog');
       var heading = document.getElementById('vr-dialog-title');
       heading.textContent = title;
       heading.hidden = title === '';
       document.getElementById('vr-dialog-text').textContent = text;
-      VR.busy = true;
-      dialog.addEventListener('close', function() {
-        VR.busy = false;
-        wakeUp();
-        setTimeout(VR.afterWait);
-      }, {once: true});
+      dialog.addEventListener('close', function() { done(); }, {once: true});
       dialog.showModal();
       document.getElementById('vr-dialog-ok').focus();
     });
