@@ -6,6 +6,7 @@ a game recorded by touch replays natively."""
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
@@ -27,6 +28,9 @@ PORTRAIT = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
 LANDSCAPE = {"width": 844, "height": 390, "deviceScaleFactor": 2, "mobile": True}
 # A finger's target, at the least (the platforms' own guides say 44 to 48).
 TOUCH_TARGET_PX = 44
+# How long a tap that should have given the focus is waited for before the
+# finger taps again.
+RETAP_S = 1
 # The first shot has left the craft by then, and no rock can be near it
 # (test_page.py: SHOT_RISEN_FRAMES, ROCK_FREE_FRAMES).
 HELD_FRAMES = 12
@@ -112,6 +116,23 @@ class Device:
         self.touch("touchStart", name)
         self.touch("touchEnd")
 
+    def tap_to_focus(self, css):
+        """Taps the element `css` picks until it has the focus: a tap that
+        comes as the page starts may go unseen by the browser, as a
+        player's would, and the player taps again."""
+        tapped_at = None
+
+        def focused():
+            nonlocal tapped_at
+            if self.page.script("return document.activeElement === "
+                                "document.querySelector(arguments[0])", css):
+                return True
+            if tapped_at is None or time.monotonic() - tapped_at >= RETAP_S:
+                self.tap(css)
+                tapped_at = time.monotonic()
+            return False
+        wait_for(focused, bool, BROWSER_TIMEOUT_S, f"{css} to take the focus")
+
     def keys_logged(self, since=0):
         """The key-downs and key-ups the game received, as (event, code),
         after the first `since`."""
@@ -174,7 +195,7 @@ class TouchTest(PageTestCase):
         page = device.page
         # The name box is a text box: a tap gives it the focus, and the
         # phone's keyboard types into it.
-        device.tap("#vr-game input[type=text]")
+        device.tap_to_focus("#vr-game input[type=text]")
         page.type_text("Thumbs")
         self.assertEqual(page.ticks(FRAME_TIMER), [], "play began before Start")
         device.tap("Start")
