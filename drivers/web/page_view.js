@@ -59,7 +59,8 @@ mergeInto(LibraryManager.library, {
         canvas.className = 'vr-lines';
         var container = index < 0 ? PageView.game().parentElement : PageView.container(index);
         container.insertBefore(canvas, container.firstChild);
-        surface = {canvas: canvas, lines: new Int32Array(0), dots: new Int32Array(0),
+        surface = {canvas: canvas, context: canvas.getContext('2d', {alpha: false}),
+                   lines: new Int32Array(0), dots: new Int32Array(0),
                    dirty: true, resized: true, unscaled: index < 0, origin: {x: 0, y: 0},
                    corner: {x: 0, y: 0}};
         PageView.surfaces.set(index, surface);
@@ -147,7 +148,7 @@ mergeInto(LibraryManager.library, {
       var corner = surface.corner;
       var atX = function(x) { return Math.round((origin.x + x) * ratio) - corner.x; };
       var atY = function(y) { return Math.round((origin.y + y) * ratio) - corner.y; };
-      var context = canvas.getContext('2d', {alpha: false});
+      var context = surface.context;
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
       var lines = surface.lines;
@@ -175,6 +176,19 @@ mergeInto(LibraryManager.library, {
       if (PageView.firstFrameAt === null) {
         PageView.firstFrameAt = performance.now();
       }
+    },
+
+    // `count` numbers of the module's memory at `pointer`, copied into the
+    // array that `kept` views when it has room: the module reuses its memory
+    // at the next tick, and a new array a tick is garbage for the collector
+    // 64 times a second.
+    keep: function(kept, pointer, count) {
+      var store = new Int32Array(kept.buffer);
+      if (store.length < count) {
+        store = new Int32Array(Math.max(count, 2 * store.length));
+      }
+      store.set(HEAP32.subarray(pointer >> 2, (pointer >> 2) + count));
+      return store.subarray(0, count);
     },
 
     // A text panel's lines are never wrapped: the font shrinks until the
@@ -319,8 +333,8 @@ mergeInto(LibraryManager.library, {
   // frame.
   voidrift_page_draw: function(index, lines, lineCount, dots, dotCount) {
     var surface = PageView.surface(index);
-    surface.lines = HEAP32.slice(lines >> 2, (lines >> 2) + lineCount * 4);
-    surface.dots = HEAP32.slice(dots >> 2, (dots >> 2) + dotCount * 3);
+    surface.lines = PageView.keep(surface.lines, lines, lineCount * 4);
+    surface.dots = PageView.keep(surface.dots, dots, dotCount * 3);
     surface.dirty = true;
     PageView.requestPaint();
   },
