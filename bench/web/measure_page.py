@@ -19,9 +19,10 @@ client size. Figures, each with its goal:
   64 Hz and playing a tone through Web Audio without a break (the floor of
   a page that is heard, as the desktop's sound is measured), side by side
   in two browsers over PLAY_SECONDS; user + system time of each browser's
-  whole process tree (/proc/PID/stat), as a share of one core. The median
-  of PLAY_ROUNDS stretches, each figure's taking turns with the others'.
-  Game / floor: at most 1.3.
+  whole process tree (/proc/PID/stat), as a share of one core, both
+  browsers on the same PLAY_CORES cores. The median of PLAY_ROUNDS
+  stretches, each figure's taking turns with the others'. Game / floor: at
+  most 1.3.
 - CPU while playing with the touch controls shown: the same, with the page
   on an emulated touch screen and Fire held by a finger. Game / floor: at
   most 1.3.
@@ -66,6 +67,13 @@ PLAY_ROUNDS = 9
 # most.
 GAME_OVER_RETRIES = 3
 SETTLE_SECONDS = 1
+# Both browsers of a stretch run on the same two cores. Each on cores of
+# its own, the floor's own unchanging work took from 6.7 to 11.4 % of a
+# core from one stretch to the next on an idle host, whose cores run at
+# speeds of their own from moment to moment, and one stretch's ratio
+# strayed from 0.96 to 1.63; on shared cores both are slowed alike, and six
+# stretches' ratios lay within 1.17 and 1.35, about the same median.
+PLAY_CORES = 2
 # A load takes 60 to 170 ms, and a busy host moves single ones by half that:
 # the median of 21 holds still where one of five or eleven did not.
 STARTUP_LOADS = 21
@@ -184,14 +192,27 @@ def hold_fire_by_touch(visit):
                                   {"type": "touchStart", "touchPoints": [finger]})
 
 
+@contextlib.contextmanager
+def browsers_on_shared_cores():
+    """Browsers started within run on PLAY_CORES of this process's cores:
+    a process's children take its thread's cores."""
+    before = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, sorted(before)[:PLAY_CORES])
+    try:
+        yield
+    finally:
+        os.sched_setaffinity(0, before)
+
+
 def measure_play(address, seconds, touch=False, heard=True, timed=False):
     """The game and the floor side by side for `seconds`: each one's share
     of a core, and with `timed` the game's frame ticks per second; None
     when the game ended within the stretch. The floor holds Space too;
     where the game is `heard`, the floor plays its tone, and the game is
     muted with M where not."""
-    game = PageVisit(address, "?timing" if timed else "")
-    floor = PageVisit(address, "?play&sound" if heard else "?play", page="baseline.html")
+    with browsers_on_shared_cores():
+        game = PageVisit(address, "?timing" if timed else "")
+        floor = PageVisit(address, "?play&sound" if heard else "?play", page="baseline.html")
     try:
         if touch:
             hold_fire_by_touch(game)
