@@ -59,9 +59,10 @@ from page_session import PageVisit, serve  # noqa: E402
 from polling import wait_for  # noqa: E402
 
 PLAY_SECONDS = 10
-# One stretch's ratio strays by up to a third either way even on an idle
-# host (1.16 to 1.68 among one run's nine): the median of nine moves less
-# from run to run than the median of five did.
+# One stretch's ratio strayed by up to a third either way on an idle host
+# with each browser on cores of its own (1.16 to 1.68 among one run's
+# nine), and by up to a fifth on shared ones (PLAY_CORES): the median of
+# nine moves less from run to run than the median of five did.
 PLAY_ROUNDS = 9
 # A game the rocks end within a stretch is played again, this many times at
 # most.
