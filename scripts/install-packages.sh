@@ -22,5 +22,15 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update
-"${as_root[@]}" apt-get install -y "${missing[@]}"
+# A fresh machine often runs unattended-upgrades at first boot: wait for
+# its lock rather than fail at once, and say so, since the wait is long.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+if command -v fuser >/dev/null 2>&1 &&
+  fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+  echo "Another package manager is running; waiting for it to finish (up to 10 minutes)"
+fi
+if ! "${as_root[@]}" apt-get "${lock_wait[@]}" update ||
+  ! "${as_root[@]}" apt-get "${lock_wait[@]}" install -y "${missing[@]}"; then
+  echo "FAILED: the packages could not be installed: ${missing[*]}" >&2
+  exit 1
+fi
