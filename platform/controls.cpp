@@ -39,4 +39,14 @@ bool Control::shown() const {
     return true;
 }
 
+std::vector<const Label*> Label::labels_seen_through() const {
+    std::vector<const Label*> seen;
+    for (const Label* under : labels_under) {
+        if (under->shown()) {
+            seen.push_back(under);
+        }
+    }
+    return seen;
+}
+
 } // namespace platform

@@ -68,11 +68,26 @@ struct Frame : Control {
 // times this, is its size in twips.
 inline constexpr float kTwipsPerPoint = 20;
 
+// Overlapping controls stack in the order the form lays them out, the later
+// on top, and every box is opaque black over what lies under it, with one
+// exception: a label over another label leaves its box out where that label
+// is drawn, so both texts are seen. The game shows its two status labels
+// together only on the game-over screen, where "Settings" puts "Paused" under
+// the larger "GAME OVER"; an opaque "GAME OVER" would hide "Paused" whole,
+// and "Paused" on top would blank out the middle of "GAME OVER". Over lines,
+// dots and frames a label still covers what it stands on, as during a pause.
 struct Label : Control {
     std::string Caption;
     float font_points = 8.25f;
     bool bold = false;
     bool centred = false;
+
+    // The labels of its container the form laid out before this one, and so
+    // under it (Form::add keeps the list).
+    std::vector<const Label*> labels_under;
+    // Those of them shown now: a driver leaves this label's box out wherever
+    // it draws one of them.
+    std::vector<const Label*> labels_seen_through() const;
 };
 
 struct Button : Control {

@@ -69,6 +69,14 @@ void Form::add(Control& control, std::string name, Frame* container) {
     }
     control.Name = std::move(name);
     control.container = container;
+    if (auto* label = dynamic_cast<Label*>(&control)) {
+        for (const Control* earlier : controls_) {
+            const auto* under = dynamic_cast<const Label*>(earlier);
+            if (under != nullptr && under->container == container) {
+                label->labels_under.push_back(under);
+            }
+        }
+    }
     controls_.push_back(&control);
 }
 

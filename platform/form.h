@@ -151,7 +151,8 @@ public:
     void add(LineArray& lines, Frame* container = nullptr);
     void add(Line& line, Frame* container = nullptr);
 
-    // Everything the drivers show, in creation order (later on top).
+    // Everything the drivers show, in creation order (later on top; Label
+    // tells how a label over another is drawn).
     const std::vector<Control*>& controls() const { return controls_; }
     // The control of that name, or nullptr.
     Control* control_named(std::string_view name) const;

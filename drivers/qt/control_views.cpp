@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -63,6 +64,35 @@ private:
 
     bool border_;
     QString caption_;
+};
+
+// A label's widget: it paints its own black box, left out wherever a label
+// it lets through is drawn (platform::Label), then its text.
+class LabelWidget : public QLabel {
+public:
+    LabelWidget(const platform::Label& model, QWidget& parent) : QLabel(&parent), model_(model) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QRegion box(rect());
+        const std::vector<const platform::Label*> seen = model_.labels_seen_through();
+        for (const QObject* sibling : parentWidget()->children()) {
+            const auto* other = dynamic_cast<const LabelWidget*>(sibling);
+            if (other != nullptr && other->isVisible() &&
+                std::find(seen.begin(), seen.end(), &other->model_) != seen.end()) {
+                box -= other->geometry().translated(-pos());
+            }
+        }
+        {
+            QPainter painter(this);
+            painter.setClipRegion(box);
+            painter.fillRect(rect(), palette().color(backgroundRole()));
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    const platform::Label& model_;
 };
 
 namespace {
@@ -131,9 +161,8 @@ void FrameView::sync_content() {
 }
 
 LabelView::LabelView(const platform::Label& label, QWidget& parent)
-    : ControlView(label, new QLabel(&parent)), model_(label) {
+    : ControlView(label, new LabelWidget(label, parent)), model_(label) {
     QLabel& shown = this->label();
-    shown.setAutoFillBackground(true);
     shown.setTextFormat(Qt::PlainText);
     QFont font = control_font();
     font.setPixelSize(platform::to_pixels(label.font_points * platform::kTwipsPerPoint));

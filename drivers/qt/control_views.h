@@ -64,7 +64,8 @@ private:
     std::optional<std::string> shown_caption_;
 };
 
-// A label: white text on black, in DejaVu Sans at the label's size. The
+// A label: white text on its black box, in DejaVu Sans at the label's size,
+// the box left out over the labels it lets through (platform::Label). The
 // status labels' big bold lettering is wider than the labels themselves, so
 // a centred label grows sideways about its centre until its text fits.
 class LabelView : public ControlView {

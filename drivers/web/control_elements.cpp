@@ -1,6 +1,8 @@
 #include "drivers/web/control_elements.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "drivers/web/page_calls.h"
 #include "platform/picture.h"
@@ -18,7 +20,7 @@ public:
     CaptionedElement(const Model& model, int index, Kind kind, int parent_index, bool border)
         : ControlElement(model, index, kind, parent_index, border), model_(model) {}
 
-private:
+protected:
     void sync_content() override {
         if (model_.Caption != shown_caption_) {
             voidrift_page_set_caption(index(), model_.Caption.c_str());
@@ -26,20 +28,44 @@ private:
         }
     }
 
+private:
     const Model& model_;
     std::optional<std::string> shown_caption_;
 };
 
 // White text on black in DejaVu Sans at the label's size; a centred label's
-// text spreads past its sides about its centre when it is wider.
+// text spreads past its sides about its centre when it is wider. The black
+// box is left out over the labels it lets through (platform::Label).
 class LabelElement : public CaptionedElement<platform::Label> {
 public:
-    LabelElement(const platform::Label& label, int index, int parent_index)
-        : CaptionedElement(label, index, Kind::Label, parent_index, false) {
+    LabelElement(const platform::Form& form, const platform::Label& label, int index,
+                 int parent_index)
+        : CaptionedElement(label, index, Kind::Label, parent_index, false),
+          form_(form),
+          model_(label) {
         voidrift_page_set_label_font(
             index, platform::to_pixels(label.font_points * platform::kTwipsPerPoint),
             label.bold ? 1 : 0, label.centred ? 1 : 0);
     }
+
+private:
+    void sync_content() override {
+        CaptionedElement::sync_content();
+        std::vector<int> seen;
+        const std::vector<platform::Control*>& controls = form_.controls();
+        for (const platform::Label* under : model_.labels_seen_through()) {
+            seen.push_back(static_cast<int>(std::find(controls.begin(), controls.end(), under) -
+                                            controls.begin()));
+        }
+        if (seen != shown_seen_) {
+            voidrift_page_see_through(index(), seen.data(), static_cast<int>(seen.size()));
+            shown_seen_ = std::move(seen);
+        }
+    }
+
+    const platform::Form& form_;
+    const platform::Label& model_;
+    std::vector<int> shown_seen_;
 };
 
 // A multi-line box, shown read-only: the game only displays text in it.
@@ -119,7 +145,8 @@ void NameBoxElement::sync_content() {
     shown_text_ = model_.Text;
 }
 
-std::unique_ptr<ControlElement> make_control_element(platform::Control& control, int index,
+std::unique_ptr<ControlElement> make_control_element(const platform::Form& form,
+                                                     platform::Control& control, int index,
                                                      int parent_index) {
     using Kind = ControlElement::Kind;
     if (auto* frame = dynamic_cast<platform::Frame*>(&control)) {
@@ -127,7 +154,7 @@ std::unique_ptr<ControlElement> make_control_element(platform::Control& control,
                                                                    parent_index, frame->border);
     }
     if (auto* label = dynamic_cast<platform::Label*>(&control)) {
-        return std::make_unique<LabelElement>(*label, index, parent_index);
+        return std::make_unique<LabelElement>(form, *label, index, parent_index);
     }
     if (auto* button = dynamic_cast<platform::Button*>(&control)) {
         return std::make_unique<CaptionedElement<platform::Button>>(*button, index, Kind::Button,

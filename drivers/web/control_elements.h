@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form.h"
 #include "platform/form_host.h"
 
 namespace drivers::web {
@@ -56,9 +57,10 @@ private:
     std::optional<std::string> shown_text_;
 };
 
-// The element for a control of any kind, in the element of its container
-// (`parent_index`, -1 for the form).
-std::unique_ptr<ControlElement> make_control_element(platform::Control& control, int index,
+// The element for a control of any kind, control number `index` of `form`,
+// in the element of its container (`parent_index`, -1 for the form).
+std::unique_ptr<ControlElement> make_control_element(const platform::Form& form,
+                                                     platform::Control& control, int index,
                                                      int parent_index);
 
 } // namespace drivers::web

@@ -18,6 +18,8 @@ void voidrift_page_place(int index, int left, int top, int width, int height);
 void voidrift_page_show(int index, int visible);
 void voidrift_page_set_caption(int index, const char* text);
 void voidrift_page_set_label_font(int index, int pixels, int bold, int centred);
+// The labels (`count` indices at `under`) a label's box is left out over.
+void voidrift_page_see_through(int index, const int* under, int count);
 void voidrift_page_set_box(int index, const char* text, int sel_start, int sel_length);
 void voidrift_page_set_slider(int index, int min, int max, int value);
 void voidrift_page_focus(int index);

@@ -19,12 +19,16 @@ mergeInto(LibraryManager.library, {
     // The class of each kind of element, which the page's style sheet
     // draws.
     classes: null,
+    // The labels whose boxes are left out over other labels, by index: the
+    // indices of those labels (voidrift_page_see_through).
+    seeingThrough: null,
 
     init: function() {
       PageView.areaWidth = PageFacts.designWidth;
       PageView.areaHeight = PageFacts.designHeight;
       PageView.elements = new Map();
       PageView.surfaces = new Map();
+      PageView.seeingThrough = new Map();
       var kind = PageFacts.kind;
       PageView.classes = new Map([
         [kind.frame, 'vr-frame'], [kind.label, 'vr-label'], [kind.button, 'vr-button'],
@@ -205,6 +209,89 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // Where a label's element and its text's box lie in its container.
+    labelBoxes: function(label) {
+      var boxes = [[label.offsetLeft, label.offsetTop, label.offsetWidth, label.offsetHeight]];
+      var text = label.firstChild;
+      boxes.push([label.offsetLeft + text.offsetLeft, label.offsetTop + text.offsetTop,
+                  text.offsetWidth, text.offsetHeight]);
+      return boxes;
+    },
+
+    // A clip path of the box at `left`, `top` (in the container), `width`
+    // by `height`, less the holes, as the cells of a grid drawn through
+    // every edge: those no hole holds. Null when no hole meets the box.
+    clipOut: function(left, top, width, height, holes) {
+      var xs = [0, width];
+      var ys = [0, height];
+      var inside = [];
+      holes.forEach(function(hole) {
+        var x0 = Math.max(0, hole[0] - left), x1 = Math.min(width, hole[0] + hole[2] - left);
+        var y0 = Math.max(0, hole[1] - top), y1 = Math.min(height, hole[1] + hole[3] - top);
+        if (x0 < x1 && y0 < y1) {
+          inside.push([x0, y0, x1, y1]);
+          xs.push(x0, x1);
+          ys.push(y0, y1);
+        }
+      });
+      if (inside.length === 0) {
+        return null;
+      }
+      var sorted = function(values) {
+        return values.sort(function(a, b) { return a - b; })
+            .filter(function(value, at, all) { return at === 0 || value !== all[at - 1]; });
+      };
+      xs = sorted(xs);
+      ys = sorted(ys);
+      var path = '';
+      for (var j = 0; j + 1 < ys.length; j++) {
+        for (var i = 0; i + 1 < xs.length; i++) {
+          var x = (xs[i] + xs[i + 1]) / 2, y = (ys[j] + ys[j + 1]) / 2;
+          var holed = inside.some(function(hole) {
+            return hole[0] < x && x < hole[2] && hole[1] < y && y < hole[3];
+          });
+          if (!holed) {
+            path += 'M' + xs[i] + ' ' + ys[j] + 'H' + xs[i + 1] + 'V' + ys[j + 1] + 'H' + xs[i] + 'Z';
+          }
+        }
+      }
+      return 'path("' + (path || 'M0 0Z') + '")';
+    },
+
+    // The box of each label that lets others through, left out where they
+    // are drawn: its element's part and its text's (the page's style sheet
+    // draws both under the text). Run whenever a label may have moved, shown,
+    // hidden or changed its text.
+    fitSeeThrough: function() {
+      PageView.seeingThrough.forEach(function(under, index) {
+        var label = PageView.elements.get(index);
+        var holes = [];
+        under.forEach(function(underIndex) {
+          var other = PageView.elements.get(underIndex);
+          if (other && !other.hidden) {
+            holes = holes.concat(PageView.labelBoxes(other));
+          }
+        });
+        var boxes = PageView.labelBoxes(label);
+        var clips = boxes.map(function(box) {
+          return holes.length === 0 ? null : PageView.clipOut(box[0], box[1], box[2], box[3], holes);
+        });
+        [['--vr-box-clip', clips[0]], ['--vr-text-clip', clips[1]]].forEach(function(clip) {
+          if (clip[1] === null) {
+            label.style.removeProperty(clip[0]);
+          } else {
+            label.style.setProperty(clip[0], clip[1]);
+          }
+        });
+      });
+    },
+
+    labelChanged: function(element) {
+      if (PageView.seeingThrough.size > 0 && element.classList.contains('vr-label')) {
+        PageView.fitSeeThrough();
+      }
+    },
+
     // The element of a kind, bare: the input watches it (PageInput.watch).
     make: function(kind) {
       var kinds = PageFacts.kind;
@@ -269,6 +356,7 @@ mergeInto(LibraryManager.library, {
     style.top = top + 'px';
     style.width = width + 'px';
     style.height = height + 'px';
+    PageView.labelChanged(PageView.elements.get(index));
     var surface = PageView.surfaces.get(index);
     if (surface) {
       surface.resized = true;
@@ -284,6 +372,7 @@ mergeInto(LibraryManager.library, {
       document.activeElement.blur();
     }
     PageTouch.refreshStart();
+    PageView.labelChanged(element);
     if (visible) {
       element.querySelectorAll('.vr-panel').forEach(PageView.fitPanelFont);
       if (element.classList.contains('vr-panel')) {
@@ -303,6 +392,7 @@ mergeInto(LibraryManager.library, {
       caption.hidden = text === '';
     } else if (element.classList.contains('vr-label')) {
       element.firstChild.textContent = text;
+      PageView.labelChanged(element);
     } else if (element.classList.contains('vr-panel')) {
       element.textContent = text.replace(/\r\n/g, '\n');
       PageView.fitPanelFont(element);
@@ -317,6 +407,23 @@ mergeInto(LibraryManager.library, {
     element.style.fontSize = pixels + 'px';
     element.style.fontWeight = bold ? 'bold' : 'normal';
     element.classList.toggle('vr-centred', !!centred);
+    PageView.labelChanged(element);
+  },
+
+  voidrift_page_see_through__deps: ['$PageView'],
+  voidrift_page_see_through: function(index, under, count) {
+    var indices = Array.from(HEAP32.subarray(under >> 2, (under >> 2) + count));
+    if (indices.length > 0) {
+      PageView.seeingThrough.set(index, indices);
+    } else {
+      PageView.seeingThrough.delete(index);
+    }
+    PageView.fitSeeThrough();
+    if (indices.length === 0) {
+      var style = PageView.elements.get(index).style;
+      style.removeProperty('--vr-box-clip');
+      style.removeProperty('--vr-text-clip');
+    }
   },
 
   voidrift_page_set_slider__deps: ['$PageView'],

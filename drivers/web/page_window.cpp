@@ -76,7 +76,7 @@ void PageWindow::after_sync() {
 std::unique_ptr<platform::View> PageWindow::make_view(platform::Control& control, std::size_t index,
                                                       platform::View* container) {
     const int parent = container == nullptr ? -1 : static_cast<ControlElement*>(container)->index();
-    return make_control_element(control, static_cast<int>(index), parent);
+    return make_control_element(form(), control, static_cast<int>(index), parent);
 }
 
 // A canvas is made for a container when it first holds something to draw.
