@@ -86,6 +86,19 @@ def paused_label(window_size=CLIENT_SIZE):
     return rect(width_twips / 2 - 2295 / 2, 2760 - 975, 2295, 975)
 
 
+PAUSED_SIZE = (2295, 975)
+GAME_OVER_SIZE = (3615, 855)
+
+
+def status_label(size, window_size=CLIENT_SIZE):
+    """A status label of twip `size` (PAUSED_SIZE, GAME_OVER_SIZE) as every
+    opening of the menu after the first places it: centred across, its
+    bottom on the top of the centred menu."""
+    outer_width = window_size[0] * TWIPS_PER_PIXEL
+    menu_top = window_size[1] * TWIPS_PER_PIXEL / 2 - 2175 / 2
+    return rect(outer_width / 2 - size[0] / 2, menu_top - size[1], *size)
+
+
 # The "GAME OVER" label where the game first shows it.
 GAME_OVER_LABEL = rect(2520, 2040, 3615, 855)
 

@@ -7,6 +7,10 @@ import layout
 # outlines of the few rocks that may cross it put a few hundred at most.
 LABEL_SHOWN_PIXELS = 1500
 LABEL_HIDDEN_PIXELS = 800
+# Where the two status labels are drawn together, a stroke of either may
+# lose a pixel of its edge to the blending of the other's; a label hidden
+# under the other keeps only the pixels where their strokes happen to cross.
+STROKES_KEPT = 0.98
 
 
 def button_shown(shot, button_rect):
@@ -35,6 +39,27 @@ def label_shown(shot, label_rect):
 
 def label_hidden(shot, label_rect):
     return shot.white_count(label_rect) <= LABEL_HIDDEN_PIXELS
+
+
+def strokes_kept(alone, together, rect):
+    """The white pixels of `alone` inside `rect`, and the share of them that
+    are white in `together` as well: how much of a text shown on its own
+    still shows where something else is drawn with it."""
+    lit = alone.white_pixels(rect)
+    kept = sum(1 for x, y in lit if together.is_white(x, y))
+    return len(lit), kept / len(lit) if lit else 0.0
+
+
+def status_strokes_kept(paused_alone, game_over_alone, together,
+                        window_size=layout.CLIENT_SIZE):
+    """strokes_kept for "Paused" and for "GAME OVER", each shown alone where
+    the menu puts it (layout.status_label), in the picture of both."""
+    return {
+        "Paused": strokes_kept(paused_alone, together,
+                               layout.status_label(layout.PAUSED_SIZE, window_size)),
+        "GAME OVER": strokes_kept(game_over_alone, together,
+                                  layout.status_label(layout.GAME_OVER_SIZE, window_size)),
+    }
 
 
 def play_area_strokes(shot, leave_out=()):

@@ -107,6 +107,51 @@ class GameOverTest(GameTestCase):
         game.click(layout.options_button("Exit"))
         self.assertEqual(game.exit_status(), 0)
 
+    def test_settings_at_game_over_shows_paused_over_game_over(self):
+        game = self.start_game()
+        game.confirm_name("Ada")
+        size = game.outer_size()
+        paused = layout.status_label(layout.PAUSED_SIZE, size)
+        game_over = layout.status_label(layout.GAME_OVER_SIZE, size)
+        # "Paused" alone, where the menu's second opening puts it (the first
+        # puts it above the menu's designed place) and where it goes again
+        # at game over: its box covers whatever lies under it.
+        game.focus()
+        for _ in range(2):
+            game.key("Escape")
+            game.wait_for_picture(lambda shot: picture.options_menu_shown(shot, size), "the menu")
+            game.key("Escape")
+            game.wait_for_picture(lambda shot: picture.options_menu_hidden(shot, size),
+                                  "the menu to close")
+        game.key("Escape")
+        paused_alone = game.wait_for_picture(
+            lambda shot: picture.options_menu_shown(shot, size) and
+            picture.label_shown(shot, paused), "\"Paused\" over the menu")
+        game.key("Escape")
+        game.wait_for_picture(lambda shot: picture.options_menu_hidden(shot, size),
+                              "the menu to close")
+
+        game.resize(60, 60)
+        game.wait_in_play(game.high_scores, lambda content: content is not None,
+                          GAME_OVER_FRAMES, "the game to end")
+        game.resize(*size)
+        game.focus()
+        game.key("Escape")
+        game_over_alone = game.wait_for_picture(
+            lambda shot: picture.options_menu_shown(shot, size) and
+            picture.label_shown(shot, game_over), "\"GAME OVER\" over the menu")
+        game.click(layout.options_button("Settings", size))
+        together = game.wait_for_picture(
+            lambda shot: picture.button_shown(shot, layout.settings_close_button(size)),
+            "the settings frame")
+
+        kept = picture.status_strokes_kept(paused_alone, game_over_alone, together, size)
+        for name, (strokes, share) in kept.items():
+            with self.subTest(label=name):
+                self.assertGreater(strokes, picture.LABEL_SHOWN_PIXELS, f"{name} alone")
+                self.assertGreaterEqual(share, picture.STROKES_KEPT,
+                                        f"{name} keeps {share:.0%} of its {strokes} pixels")
+
     def test_window_destroyed_by_another_client_ends_the_game(self):
         game = self.start_game()
         game.confirm_name("Ada")

@@ -219,6 +219,43 @@ class GameOverTest(PageTestCase):
         page.reload()
         self.assertEqual(page.read_file("highscores.txt"), saved, "the score did not survive")
 
+    def test_settings_at_game_over_shows_paused_over_game_over(self):
+        page = self.visit()
+        page.confirm_name("Ada")
+        paused = layout.status_label(layout.PAUSED_SIZE)
+        game_over = layout.status_label(layout.GAME_OVER_SIZE)
+        # "Paused" alone, where the menu's second opening puts it and where
+        # it goes again at game over (tests/e2e/test_game_over.py).
+        for _ in range(2):
+            page.key("escape")
+            page.wait_for_picture(picture.options_menu_shown, "the menu", PICTURE_FRAMES)
+            page.key("escape")
+            page.wait_for_picture(picture.options_menu_hidden, "the menu to close",
+                                  PICTURE_FRAMES)
+        page.key("escape")
+        paused_alone = page.wait_for_picture(
+            lambda shot: picture.options_menu_shown(shot) and picture.label_shown(shot, paused),
+            "\"Paused\" over the menu", PICTURE_FRAMES)
+        page.key("escape")
+        page.wait_for_picture(picture.options_menu_hidden, "the menu to close", PICTURE_FRAMES)
+
+        play_to_game_over(page)
+        page.key("escape")
+        game_over_alone = page.wait_for_picture(
+            lambda shot: picture.options_menu_shown(shot) and
+            picture.label_shown(shot, game_over), "\"GAME OVER\" over the menu")
+        page.click("Settings")
+        together = page.wait_for_picture(
+            lambda shot: picture.button_shown(shot, layout.settings_close_button()),
+            "the settings frame")
+
+        kept = picture.status_strokes_kept(paused_alone, game_over_alone, together)
+        for name, (strokes, share) in kept.items():
+            with self.subTest(label=name):
+                self.assertGreater(strokes, picture.LABEL_SHOWN_PIXELS, f"{name} alone")
+                self.assertGreaterEqual(share, picture.STROKES_KEPT,
+                                        f"{name} keeps {share:.0%} of its {strokes} pixels")
+
     def test_exit_ends_the_game_and_offers_a_new_one(self):
         page = self.visit()
         page.confirm_name("Ada")
