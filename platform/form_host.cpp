@@ -18,7 +18,8 @@ FormHost::FormHost(Form& form, FormView* view, DriverClock* clock)
     }
 }
 
-void FormHost::load() {
+void FormHost::load(const WindowSizes& sizes) {
+    input_.resize(sizes);
     if (clock_) {
         clock_->restart();
     }

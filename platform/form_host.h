@@ -67,14 +67,14 @@ public:
     // Where the driver's input enters the form.
     FormInput& input() { return input_; }
 
-    // Starts the form's time at zero and runs its Load event, once the
-    // driver has set the form's sizes; the driver runs the first Resize.
-    void load();
+    // Gives the form the window's first sizes, starts its time at zero and
+    // runs its Load and first Resize events.
+    void load(const WindowSizes& sizes);
 
     // Runs `handler` as one event of the form, then brings the view in line
     // with the model. Dropped while another handler runs (a modal message
-    // box waits inside it), since handlers never nest; the input that must
-    // not be lost then waits for it (see FormInput).
+    // box waits inside it), since handlers never nest; the input that came
+    // meanwhile waits for it (see FormInput).
     void deliver(const std::function<void()>& handler);
     // The driver calls this when the wake-up its clock was asked for comes.
     void wake();

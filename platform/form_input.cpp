@@ -31,14 +31,30 @@ template <typename ControlKind>
 FormInput::FormInput(Form& form, Deliver deliver) : form_(form), deliver_(std::move(deliver)) {}
 
 void FormInput::load() {
+    loaded_ = true;
     deliver_entry(Entry{.kind = Kind::Load}, false);
-}
-
-void FormInput::resize() {
     deliver_entry(Entry{.kind = Kind::Resize}, false);
 }
 
+void FormInput::resize(const WindowSizes& sizes) {
+    if (held_for_handler([this, sizes] { resize(sizes); })) {
+        return;
+    }
+    const WindowSizes now{form_.client_width(), form_.client_height(), form_.Width(),
+                          form_.Height()};
+    if (sizes == now) {
+        return;
+    }
+    form_.set_size(sizes.client_width, sizes.client_height, sizes.outer_width, sizes.outer_height);
+    if (loaded_) {
+        deliver_entry(Entry{.kind = Kind::Resize}, false);
+    }
+}
+
 void FormInput::key_down(int key_code, int shift) {
+    if (handler_waits()) {
+        return;
+    }
     const auto program_key = form_.program_keys.find(key_code);
     const bool typing = form_.focused != nullptr && form_.focused->shown();
     if (program_key != form_.program_keys.end() && !typing) {
@@ -59,8 +75,10 @@ void FormInput::key_up(int key_code, int shift) {
         program_keys_down_.erase(program_key_down);
         return;
     }
-    if (form_.scheduler().dispatching()) {
-        key_ups_after_handler_.push_back(KeyUp{key_code, shift});
+    if (held_for_handler([this, key_code, shift] { key_up(key_code, shift); })) {
+        return;
+    }
+    if (std::find(held_keys_.begin(), held_keys_.end(), key_code) == held_keys_.end()) {
         return;
     }
     deliver_entry(Entry{.kind = Kind::KeyUp, .numbers = {key_code, shift}}, false);
@@ -68,11 +86,9 @@ void FormInput::key_up(int key_code, int shift) {
 
 void FormInput::release_held_keys() {
     program_keys_down_.clear();
-    if (form_.scheduler().dispatching()) {
-        release_after_handler_ = true;
+    if (held_for_handler([this] { release_held_keys(); })) {
         return;
     }
-    release_after_handler_ = false;
     // Each key-up takes its key off the list.
     const std::vector<int> held = held_keys_;
     for (const int key_code : held) {
@@ -80,27 +96,54 @@ void FormInput::release_held_keys() {
     }
 }
 
+// A held input may open a message box of its own: what came after it then
+// waits on, and the next handler to end delivers it, still in order.
 void FormInput::after_handler() {
-    // Only the keys still held come up: each key-up takes its key off the
-    // list, so none comes up twice.
-    const std::vector<KeyUp> key_ups = std::exchange(key_ups_after_handler_, {});
-    for (const KeyUp& key_up_waiting : key_ups) {
-        if (std::find(held_keys_.begin(), held_keys_.end(), key_up_waiting.key_code) !=
-            held_keys_.end()) {
-            key_up(key_up_waiting.key_code, key_up_waiting.shift);
-        }
-    }
-    if (release_after_handler_) {
-        release_held_keys();
+    while (!held_for_handler_.empty() && !handler_waits()) {
+        const std::function<void()> input = std::move(held_for_handler_.front());
+        held_for_handler_.pop_front();
+        input();
     }
 }
 
+void FormInput::take_input_kept_while_waiting(const std::function<void()>& hand_over) {
+    taking_kept_input_ = true;
+    try {
+        hand_over();
+    } catch (...) {
+        taking_kept_input_ = false;
+        throw;
+    }
+    taking_kept_input_ = false;
+    after_handler();
+}
+
+bool FormInput::handler_waits() const {
+    return taking_kept_input_ || form_.scheduler().dispatching();
+}
+
+bool FormInput::held_for_handler(std::function<void()> input) {
+    if (!handler_waits()) {
+        return false;
+    }
+    held_for_handler_.push_back(std::move(input));
+    return true;
+}
+
 void FormInput::click(const Button& button) {
+    if (held_for_handler([this, &button] { click(button); })) {
+        return;
+    }
     deliver_entry(Entry{.kind = Kind::Click, .texts = {name_of(button)}}, false);
 }
 
 void FormInput::edit_text(const TextBox& box, const std::string& text, int sel_start,
                           int sel_length) {
+    if (held_for_handler([this, &box, text, sel_start, sel_length] {
+            edit_text(box, text, sel_start, sel_length);
+        })) {
+        return;
+    }
     deliver_entry(
         Entry{
             .kind = Kind::Text, .numbers = {sel_start, sel_length}, .texts = {name_of(box), text}},
@@ -108,6 +151,9 @@ void FormInput::edit_text(const TextBox& box, const std::string& text, int sel_s
 }
 
 void FormInput::move_slider(const Slider& slider, int value) {
+    if (held_for_handler([this, &slider, value] { move_slider(slider, value); })) {
+        return;
+    }
     deliver_entry(Entry{.kind = Kind::Slider, .numbers = {value}, .texts = {name_of(slider)}},
                   false);
 }

@@ -16,11 +16,13 @@ HeadlessDriver::HeadlessDriver(platform::Form& form, platform::WakePolicy wake_p
     };
 }
 
+platform::WindowSizes HeadlessDriver::window_sizes(float client_width, float client_height) {
+    return {client_width, client_height, client_width + kBorderWidthTwips,
+            client_height + kCaptionHeightTwips};
+}
+
 void HeadlessDriver::start(float client_width, float client_height) {
-    form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
-                   client_height + kCaptionHeightTwips);
-    host_.load();
-    host_.input().resize();
+    host_.load(window_sizes(client_width, client_height));
 }
 
 void HeadlessDriver::advance_ms(std::int64_t milliseconds) {
@@ -81,9 +83,7 @@ void HeadlessDriver::move_slider(platform::Slider& slider, int value) {
 }
 
 void HeadlessDriver::resize(float client_width, float client_height) {
-    form_.set_size(client_width, client_height, client_width + kBorderWidthTwips,
-                   client_height + kCaptionHeightTwips);
-    host_.input().resize();
+    host_.input().resize(window_sizes(client_width, client_height));
 }
 
 int key_code_for(char character) {

@@ -51,6 +51,7 @@ public:
     void type_text(platform::TextBox& box, const std::string& text);
     void move_slider(platform::Slider& slider, int value);
     // Resizes the client area; the outer size follows with the fixed border.
+    // While a message box is open, the form takes the new sizes after it.
     void resize(float client_width, float client_height);
 
     // The message boxes shown so far: their texts, and their titles.
@@ -58,6 +59,8 @@ public:
     const std::vector<std::string>& message_titles() const { return message_titles_; }
 
 private:
+    static platform::WindowSizes window_sizes(float client_width, float client_height);
+
     // The virtual clock as the form host reads it: an input sees every tick
     // due by now first, as in the real window. Waking at every due instant
     // leaves none; waking like the real clock may have left a timer due

@@ -102,10 +102,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         first_exposed_ = true;
         place_on_screen();
         if (mode_ == Mode::Play) {
-            report_size();
-            host_.load();
-            loaded_ = true;
-            host_.input().resize();
+            host_.load(window_sizes());
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -119,8 +116,6 @@ QWidget* FormWindow::widget_for(const platform::Control& control) const {
 void FormWindow::before_sync() {
     if (mode_ == Mode::Playback) {
         follow_model_size();
-    } else if (size_pending_) {
-        report_size();
     }
 }
 
@@ -178,30 +173,15 @@ void FormWindow::show_caption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
-void FormWindow::report_size() {
-    if (mode_ == Mode::Playback) {
-        return;
-    }
-    // A window resized while a handler waits on a message box takes its new
-    // size once the handler is over: a demo can only replay sizes set
-    // between handlers.
-    if (form().scheduler().dispatching()) {
-        size_pending_ = true;
-        return;
-    }
-    size_pending_ = false;
+platform::WindowSizes FormWindow::window_sizes() const {
     const QRect outer = frameGeometry();
-    const float client_width = to_twips(width());
-    const float client_height = to_twips(height());
-    const float outer_width = to_twips(outer.width());
-    const float outer_height = to_twips(outer.height());
-    if (client_width == form().client_width() && client_height == form().client_height() &&
-        outer_width == form().Width() && outer_height == form().Height()) {
-        return;
-    }
-    form().set_size(client_width, client_height, outer_width, outer_height);
-    if (loaded_) {
-        host_.input().resize();
+    return {to_twips(width()), to_twips(height()), to_twips(outer.width()),
+            to_twips(outer.height())};
+}
+
+void FormWindow::report_size() {
+    if (mode_ == Mode::Play) {
+        host_.input().resize(window_sizes());
     }
 }
 

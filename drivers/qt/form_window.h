@@ -69,6 +69,7 @@ private:
     // The window's frame and size, which the form reads.
     void place_on_screen();
     void before_sync() override;
+    platform::WindowSizes window_sizes() const;
     void report_size();
     void follow_model_size();
 
@@ -92,8 +93,6 @@ private:
     std::vector<QLine> lines_;
     std::vector<platform::PixelDot> dots_;
     bool first_exposed_ = false;
-    bool loaded_ = false;
-    bool size_pending_ = false;
     RepaintPacer pacer_;
     QtClock clock_;
     platform::FormHost host_;

@@ -46,11 +46,9 @@ void PageWindow::start() {
     if (mode_ == Mode::Play) {
         // The form's design size; the outer size is the client size, as a
         // page has no window frame.
-        form().set_size(
-            platform::Form::kDesignClientWidthTwips, platform::Form::kDesignClientHeightTwips,
-            platform::Form::kDesignClientWidthTwips, platform::Form::kDesignClientHeightTwips);
-        host_.load();
-        host_.input().resize();
+        host_.load(
+            {platform::Form::kDesignClientWidthTwips, platform::Form::kDesignClientHeightTwips,
+             platform::Form::kDesignClientWidthTwips, platform::Form::kDesignClientHeightTwips});
     }
     sync();
 }

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "drivers/qt/monotonic_clock.h"
 #include "tests/qt/sample_window.h"
@@ -200,6 +202,38 @@ TEST_F(SampleWindowTest, MessageBoxIsModalAndTicksWaitForIt) {
     EXPECT_EQ(ticks_at_close, ticks_at_open);
     EXPECT_LT(timer_events_while_shown, 20);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.ticks > ticks_at_close; }, 2000));
+}
+
+// The form reads its sizes in the handler that opened the box as they were;
+// the window's new ones reach it with their Resize event once that handler
+// is over, as a demo replays sizes set between handlers.
+TEST(FormWindowTest, AResizeWhileAMessageBoxIsOpenReachesTheFormAfterIt) {
+    struct ResizeLog : test::SampleForm {
+        void Resize() override { client_sizes.emplace_back(client_width(), client_height()); }
+        std::vector<std::pair<float, float>> client_sizes;
+    } form;
+    drivers::qt::FormWindow window{form};
+    window.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.client_sizes.empty(); }, 5000));
+    const std::vector<std::pair<float, float>> before = form.client_sizes;
+
+    std::vector<std::pair<float, float>> while_shown;
+    float width_while_shown = 0;
+    QTimer::singleShot(50, &window, [&] {
+        window.resize(800, 600);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(800, 600); }, 5000));
+        while_shown = form.client_sizes;
+        width_while_shown = form.client_width();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->accept();
+    });
+    window.deliver([&] { form.message_box("ship.txt: missing"); });
+
+    EXPECT_EQ(while_shown, before);
+    EXPECT_FLOAT_EQ(width_while_shown, before.back().first);
+    ASSERT_EQ(form.client_sizes.size(), before.size() + 1);
+    EXPECT_EQ(form.client_sizes.back(), std::make_pair(12000.0f, 9000.0f));
 }
 
 TEST_F(SampleWindowTest, ClicksAndSliderMovesReachTheForm) {

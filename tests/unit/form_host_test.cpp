@@ -19,13 +19,19 @@ using namespace platform::key;
 // message box, whose handler stays open while the row's `while_box_open`
 // plays: the player pressing and letting go of keys, or switching windows,
 // while the box holds the keyboard. M is the program's own key, as the
-// sound's mute is; the form has a text box to type it into.
+// sound's mute is; the form has a text box to type it into, a button and a
+// slider. Its Resize logs the client size it reads.
 class EventOrderForm : public platform::Form {
 public:
     EventOrderForm() : Form({"clock_tick", "slow"}) {
         clock_tick.on_tick = [this] { seen.push_back("tick clock_tick"); };
         slow.on_tick = [this] { seen.push_back("tick slow"); };
         add(box, "box");
+        add(button, "button");
+        add(slider, "slider");
+        button.on_click = [this] { seen.push_back("click"); };
+        box.on_change = [this] { seen.push_back("text " + box.Text); };
+        slider.on_change = [this] { seen.push_back("slider " + std::to_string(slider.Value)); };
         program_keys[kM] = [this] { seen.push_back("program M"); };
     }
 
@@ -38,6 +44,12 @@ public:
     void KeyUp(int key_code, int /*shift*/) override {
         seen.push_back("keyup " + std::to_string(key_code));
     }
+    void Resize() override { seen.push_back("resize " + client_size()); }
+
+    std::string client_size() const {
+        return std::to_string(static_cast<int>(client_width())) + " " +
+               std::to_string(static_cast<int>(client_height()));
+    }
 
     // A timer on the 64 Hz clock tick, and one of its own period between
     // two clock ticks: the real clock serves the latter late, with the next
@@ -45,6 +57,8 @@ public:
     platform::Timer clock_tick{scheduler(), "clock_tick", 1, false};
     platform::Timer slow{scheduler(), "slow", 40, false};
     platform::TextBox box;
+    platform::Button button;
+    platform::Slider slider;
     std::vector<std::string> seen;
 };
 
@@ -95,6 +109,55 @@ const EventOrderCase kEventOrders[] = {
          h.driver.key_down(kEnter);
      },
      {"keydown 13", "message a message"}},
+    {"AKeyPressedWhileABoxIsOpenAndLetGoAfterItNeverReachesTheForm",
+     [](Harness& h) {
+         h.while_box_open = [&h] { h.driver.key_down(kSpace); };
+         h.driver.key_down(kEnter);
+         h.driver.key_up(kSpace);
+     },
+     {"keydown 13", "message a message"}},
+    {"AKeyUpOfAKeyNeverDownIsDropped",
+     [](Harness& h) {
+         h.driver.key_down(kUp);
+         h.driver.key_up(kLeft);
+         h.driver.key_up(kUp);
+         h.driver.key_up(kUp);
+     },
+     {"keydown 38", "keyup 38"}},
+    // The form reads its old sizes while the box is open, and the new ones
+    // with the Resize event after it, in the order the input came.
+    {"AResizeWhileABoxIsOpenReachesTheFormAfterItWithItsSizes",
+     [](Harness& h) {
+         h.driver.key_down(kLeft);
+         h.while_box_open = [&h] {
+             h.driver.resize(12000, 9000);
+             h.driver.key_up(kLeft);
+             h.driver.resize(13000, 9500);
+             h.form.seen.push_back("in the box " + h.form.client_size());
+         };
+         h.driver.key_down(kEnter);
+     },
+     {"keydown 37", "keydown 13", "message a message", "in the box 10185 7275", "resize 12000 9000",
+      "keyup 37", "resize 13000 9500"}},
+    {"AResizeToTheSizesTheFormHasBringsNoEvent",
+     [](Harness& h) {
+         h.driver.resize(platform::Form::kDesignClientWidthTwips,
+                         platform::Form::kDesignClientHeightTwips);
+         h.driver.resize(12000, 9000);
+         h.driver.resize(12000, 9000);
+     },
+     {"resize 12000 9000"}},
+    {"ClicksTypingAndSlidersWhileABoxIsOpenComeAfterItInOrder",
+     [](Harness& h) {
+         h.while_box_open = [&h] {
+             h.driver.click(h.form.button);
+             h.driver.type_text(h.form.box, "a");
+             h.driver.move_slider(h.form.slider, 3);
+             h.driver.click(h.form.button);
+         };
+         h.driver.key_down(kEnter);
+     },
+     {"keydown 13", "message a message", "click", "text a", "slider 3", "click"}},
     {"FocusLostWhileABoxIsOpenReleasesTheHeldKeysAfterIt",
      [](Harness& h) {
          h.driver.key_down(kLeft);
