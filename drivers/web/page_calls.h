@@ -28,6 +28,9 @@ void voidrift_page_focus(int index);
 void voidrift_page_drop_hidden_focus();
 void voidrift_page_draw(int index, const int* lines, int line_count, const int* dots,
                         int dot_count);
+// Hands the game, through its hooks, what the player did while a handler
+// waited, which the page kept as the game could not take it then.
+void voidrift_page_hand_over_kept();
 // Returns once the player has closed the dialog. A message from outside the
 // game has an empty title, and the dialog shows none.
 void voidrift_page_show_message(const char* title, const char* text);

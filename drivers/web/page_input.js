@@ -2,16 +2,18 @@
 // touch controls and gamepads press (page_touch.js, page_gamepad.js), the
 // focus leaving the page, and clicks, typing and slider moves on the
 // controls' elements; and where the player types, the focus and the name
-// box's text, as the game sets them. While a message dialog holds a handler
-// of the game open (VR.busy) nothing reaches it but the key-ups it must not
-// miss.
+// box's text, as the game sets them. While a handler of the game waits
+// (VR.busy) the game cannot be called: what the player does then is kept,
+// all of it and in order, and handed over once the game can take it, for
+// the game to deal with as input that came while its handler waited.
 
 mergeInto(LibraryManager.library, {
   $PageInput__deps: ['$VR', '$PageFacts', '$PageFocus', '$PageTouch', 'malloc', 'free'],
   $PageInput: {
     keysOn: false,
-    keyUpsWhileBusy: [],
-    focusLostWhileBusy: false,
+    // What the player did that the game could not take yet: each a call of
+    // the game's hooks, and whether it came while a handler waited.
+    kept: [],
     // The form's key codes the touch controls and gamepads hold down, each
     // with the set of what holds it ('touch 3', 'pad 0'): two fingers, or a
     // finger and a pad, on one key are one key to the game, down at the
@@ -31,6 +33,29 @@ mergeInto(LibraryManager.library, {
         index += code >= 0x10000 ? 2 : 1;
       }
       return index;
+    },
+
+    // Calls the game's hooks (`call`) now, or keeps the call for later while
+    // a handler waits or something kept is still to be handed over.
+    send: function(call) {
+      if (VR.busy || PageInput.kept.length > 0) {
+        PageInput.kept.push({call: call, waited: VR.busy});
+      } else {
+        call();
+      }
+    },
+
+    // Hands the game what was kept, in order, until a handler waits again:
+    // what came while a handler waited goes through the game's hook for it
+    // (voidrift_page_hand_over_kept takes it from there).
+    handOver: function() {
+      while (PageInput.kept.length > 0 && !VR.busy) {
+        if (PageInput.kept[0].waited) {
+          _voidrift_hand_over_kept();
+        } else {
+          PageInput.kept.shift().call();
+        }
+      }
     },
 
     withText: function(text, use) {
@@ -93,22 +118,17 @@ mergeInto(LibraryManager.library, {
       if (!PageInput.keysOn || event.target.closest('#vr-bar, #vr-ended')) {
         return;
       }
-      var down = event.type === 'keydown';
-      if (VR.busy) {
-        if (!down) {
-          PageInput.keyUpsWhileBusy.push([PageInput.formKey(event), PageInput.shiftState(event)]);
-        }
-        return;
-      }
+      var down = event.type === 'keydown' ? 1 : 0;
       var code = PageInput.formKey(event);
+      var shift = PageInput.shiftState(event);
       // Only the keys that would scroll the page lose their default, and
       // never in the name box, where Space types a blank and the arrows
-      // move the cursor.
-      if (PageInput.scrolls(code) && !PageInput.typedIntoBox(event) &&
+      // move the cursor; nor while a dialog has the keys.
+      if (!VR.busy && PageInput.scrolls(code) && !PageInput.typedIntoBox(event) &&
           !PageFocus.clicksFocusedButton(event, code)) {
         event.preventDefault();
       }
-      _voidrift_key(down ? 1 : 0, code, PageInput.shiftState(event));
+      PageInput.send(function() { _voidrift_key(down, code, shift); });
     },
 
     // A key of the form's (PageFacts.key) pressed or let go by `holder`, a
@@ -124,8 +144,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       holders.add(holder);
-      if (holders.size === 1 && PageInput.keysOn && !VR.busy) {
-        _voidrift_key(1, code, 0);
+      if (holders.size === 1 && PageInput.keysOn) {
+        PageInput.send(function() { _voidrift_key(1, code, 0); });
       }
     },
 
@@ -135,13 +155,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       PageInput.heldBy.delete(code);
-      if (!PageInput.keysOn) {
-        return;
-      }
-      if (VR.busy) {
-        PageInput.keyUpsWhileBusy.push([code, 0]);
-      } else {
-        _voidrift_key(0, code, 0);
+      if (PageInput.keysOn) {
+        PageInput.send(function() { _voidrift_key(0, code, 0); });
       }
     },
 
@@ -170,19 +185,6 @@ mergeInto(LibraryManager.library, {
       return button !== null;
     },
 
-    // A key released, or the page's focus lost, while a dialog held the
-    // game reaches it once the handler is over, so no key stays held that
-    // nobody holds.
-    deliverKeyUpsWhileBusy: function() {
-      var keyUps = PageInput.keyUpsWhileBusy;
-      PageInput.keyUpsWhileBusy = [];
-      keyUps.forEach(function(keyUp) { _voidrift_key(0, keyUp[0], keyUp[1]); });
-      if (PageInput.focusLostWhileBusy) {
-        PageInput.focusLostWhileBusy = false;
-        _voidrift_focus_lost();
-      }
-    },
-
     onFocusLost: function() {
       if (!PageInput.keysOn) {
         return;
@@ -190,11 +192,7 @@ mergeInto(LibraryManager.library, {
       // The game lets go of every key held, the touch controls' and the
       // pads' too; a finger or button still down presses again only anew.
       PageInput.heldBy.clear();
-      if (VR.busy) {
-        PageInput.focusLostWhileBusy = true;
-      } else {
-        _voidrift_focus_lost();
-      }
+      PageInput.send(function() { _voidrift_focus_lost(); });
     },
 
     // What the player does to the element of control `index` reaches the
@@ -204,9 +202,7 @@ mergeInto(LibraryManager.library, {
       if (kind === kinds.button) {
         PageFocus.takeTabOnly(element);
         element.addEventListener('click', function() {
-          if (!VR.busy) {
-            _voidrift_click(index);
-          }
+          PageInput.send(function() { _voidrift_click(index); });
         });
       } else if (kind === kinds.nameBox) {
         var report = function() {
@@ -217,17 +213,16 @@ mergeInto(LibraryManager.library, {
           return [text, start, length];
         };
         element.addEventListener('input', function() {
-          if (VR.busy) {
-            return;
-          }
           var edit = report();
-          PageInput.withText(edit[0], function(text) {
-            _voidrift_edit(index, text, edit[1], edit[2]);
+          PageInput.send(function() {
+            PageInput.withText(edit[0], function(text) {
+              _voidrift_edit(index, text, edit[1], edit[2]);
+            });
           });
         });
         var select = function() {
           var edit = report();
-          _voidrift_select(index, edit[1], edit[2]);
+          PageInput.send(function() { _voidrift_select(index, edit[1], edit[2]); });
         };
         ['select', 'keyup', 'mouseup', 'focus'].forEach(function(event) {
           element.addEventListener(event, select);
@@ -243,9 +238,8 @@ mergeInto(LibraryManager.library, {
           });
         });
         element.addEventListener('input', function() {
-          if (!VR.busy) {
-            _voidrift_slider(index, Number(element.value));
-          }
+          var value = Number(element.value);
+          PageInput.send(function() { _voidrift_slider(index, value); });
         });
       }
     },
@@ -269,6 +263,17 @@ mergeInto(LibraryManager.library, {
         button.addEventListener('mouseup', function() { button.blur(); });
       });
     },
+  },
+
+  // The game takes what came while its handler waited
+  // (voidrift_hand_over_kept): the kept calls up to the first that came
+  // after the wait.
+  voidrift_page_hand_over_kept__deps: ['$PageInput'],
+  voidrift_page_hand_over_kept: function() {
+    var kept = PageInput.kept;
+    while (kept.length > 0 && kept[0].waited) {
+      kept.shift().call();
+    }
   },
 
   // The game's text and selection (in bytes of UTF-8) in a name box.

@@ -139,6 +139,10 @@ void PageWindow::focus_lost() {
     }
 }
 
+void PageWindow::hand_over_kept() {
+    input().take_input_kept_while_waiting([] { voidrift_page_hand_over_kept(); });
+}
+
 void PageWindow::click(int index) {
     if (const auto* button = control_at<platform::Button>(form(), index);
         button && mode_ == Mode::Play) {
@@ -195,6 +199,15 @@ EMSCRIPTEN_KEEPALIVE void voidrift_key(int down, int key_code, int shift) {
 EMSCRIPTEN_KEEPALIVE void voidrift_focus_lost() {
     if (drivers::web::shown_window != nullptr) {
         drivers::web::shown_window->focus_lost();
+    }
+}
+
+// With no window, what was kept still leaves the page, for nothing.
+EMSCRIPTEN_KEEPALIVE void voidrift_hand_over_kept() {
+    if (drivers::web::shown_window != nullptr) {
+        drivers::web::shown_window->hand_over_kept();
+    } else {
+        voidrift_page_hand_over_kept();
     }
 }
 

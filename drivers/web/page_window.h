@@ -50,6 +50,8 @@ public:
     void wake();
     void key(bool down, int key_code, int shift);
     void focus_lost();
+    // What the player did while a handler waited, which the page kept.
+    void hand_over_kept();
     void click(int index);
     void edit(int index, const std::string& text, int sel_start, int sel_length);
     void select(int index, int sel_start, int sel_length);

@@ -109,13 +109,13 @@ mergeInto(LibraryManager.library, {
     },
 
     // A handler that waited (for a message box, or for a file to be kept)
-    // is over. The keys let go meanwhile reach the game, and so does a
+    // is over. What the player did meanwhile reaches the game, and so does a
     // wake-up that came due meanwhile: a handler the game's input delivered
     // re-arms the clock as it returns, but one run outside it (M, the
     // speaker button) does not, and the game would stand still until the
     // next key.
     afterWait: function() {
-      PageInput.deliverKeyUpsWhileBusy();
+      PageInput.handOver();
       VR.wakeIfDue();
     },
 

@@ -9,6 +9,7 @@
 
 #include "drivers/headless/headless_driver.h"
 #include "platform/form.h"
+#include "platform/form_host.h"
 #include "tests/unit/wake_policy_printer.h"
 
 namespace {
@@ -234,5 +235,31 @@ INSTANTIATE_TEST_SUITE_P(
                     ? "_EveryDueInstant"
                     : "_LikeRealClock");
     });
+
+// A driver that cannot call into a waiting handler (a page's script, while
+// the handler is suspended in its dialog) keeps what the player did and
+// hands it over once the handler is over: it is taken as having come while
+// the handler waited, the key pressed meanwhile the dialog's.
+TEST(FormHostKeptInput, IsTakenAsComeWhileTheHandlerWaited) {
+    EventOrderForm form;
+    platform::FormHost host(form, nullptr, nullptr);
+    host.load({10185, 7275, 10185, 7275});
+    platform::FormInput& input = host.input();
+    input.key_down(kLeft, 0);
+    form.seen.clear();
+
+    input.take_input_kept_while_waiting([&] {
+        input.key_down(kSpace, 0);
+        input.resize({12000, 9000, 12000, 9000});
+        input.key_up(kLeft, 0);
+        input.key_up(kSpace, 0);
+        input.click(form.button);
+        form.seen.push_back("handed over");
+    });
+    input.key_down(kUp, 0);
+
+    EXPECT_EQ(form.seen, (std::vector<std::string>{"handed over", "resize 12000 9000", "keyup 37",
+                                                   "click", "keydown 38"}));
+}
 
 } // namespace

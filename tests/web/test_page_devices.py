@@ -306,6 +306,43 @@ PAD_CASES = [
 ]
 
 
+# A second pad, beside the first, at the next place in the browser's list.
+SECOND_PAD_SCRIPT = """
+window.testPad2 = {index: 1, id: 'second test pad', connected: true, mapping: 'standard',
+                   axes: [0, 0, 0, 0],
+                   buttons: Array.from({length: 17}, function() {
+                     return {pressed: false, touched: false, value: 0};
+                   })};
+navigator.getGamepads = function() { return [testPad.connected ? testPad : null, testPad2]; };
+"""
+# The browser's storage holds back the end of every write from now on, and
+# so the game's handler that waits for it, until the test lets it go:
+# storageHeld counts the writes held.
+HELD_STORAGE_SCRIPT = """
+window.storageHeld = [];
+window.releaseStorage = function() {
+  storageHeld.splice(0).forEach(function(complete) { complete(); });
+};
+(function() {
+  var transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function(stores, mode) {
+    var made = transaction.apply(this, arguments);
+    if (mode === 'readwrite') {
+      var complete = null;
+      Object.defineProperty(made, 'oncomplete', {
+        get: function() { return complete; },
+        set: function(handler) { complete = handler; },
+      });
+      made.addEventListener('complete', function(event) {
+        storageHeld.push(function() { if (complete) { complete.call(made, event); } });
+      });
+    }
+    return made;
+  };
+})();
+"""
+
+
 def read_by_the_page(page):
     """Waits for the page to have read the pad as it is now: it reads pads
     once per animation frame, before a frame callback asked for later."""
@@ -365,6 +402,42 @@ class GamepadTest(PageTestCase):
         page.script("testPad.connected = false; testPadEvent('gamepaddisconnected');")
         device.wait_for_keys(logged, [("keyup", key) for key in held],
                              "every key up as the pad goes")
+
+
+    def test_a_key_two_pads_hold_comes_up_when_the_last_lets_go(self):
+        page, device = self.pad_player()
+        page.script(SECOND_PAD_SCRIPT)
+        logged = len(device.keys_logged())
+        page.script("testPad.buttons[0] = {pressed: true, value: 1};")
+        device.wait_for_keys(logged, [("keydown", "space")], "Fire down on the first pad")
+        page.script("testPad2.buttons[0] = {pressed: true, value: 1};")
+        read_by_the_page(page)
+        page.script("testPad.buttons[0] = {pressed: false, value: 0};")
+        read_by_the_page(page)
+        self.assertEqual(device.keys_logged(logged), [("keydown", KEY_CODES["space"])],
+                         "Fire came up while the second pad held it")
+        page.script("testPad2.buttons[0] = {pressed: false, value: 0};")
+        device.wait_for_keys(logged, [("keyup", "space")], "Fire up as the second pad lets go")
+        self.assertEqual(device.keys_logged(logged),
+                         [("keydown", KEY_CODES["space"]), ("keyup", KEY_CODES["space"])])
+
+    def test_a_key_let_go_while_the_game_waits_for_the_storage_comes_up_after(self):
+        # M keeps the sound's choice in the storage, and the game waits
+        # for it; the pad lets go of Left meanwhile.
+        page, device = self.pad_player()
+        logged = len(device.keys_logged())
+        page.script("testPad.buttons[14] = {pressed: true, value: 1};")
+        device.wait_for_keys(logged, [("keydown", "left")], "Left down")
+        page.script(HELD_STORAGE_SCRIPT)
+        page.key("m")
+        wait_for(lambda: page.script("return storageHeld.length"), bool, BROWSER_TIMEOUT_S,
+                 "the game to wait for the storage")
+        page.script("testPad.buttons[14] = {pressed: false, value: 0};")
+        read_by_the_page(page)
+        page.script("releaseStorage()")
+        device.wait_for_keys(logged, [("keyup", "left")], "Left up once the storage has answered")
+        self.assertEqual(device.keys_logged(logged),
+                         [("keydown", KEY_CODES["left"]), ("keyup", KEY_CODES["left"])])
 
 
 # The field at twice and at half its own size: the page's window scaled to
