@@ -6,8 +6,9 @@
 #   browser     the page in headless Chromium, and demos crossing between page and desktop
 #   main        the main build's tests: unit, Qt driver, soak, sine and cosine, golden demos
 #   e2e         the player's-eye tests: the real game in Xvfb, played with xdotool
-#   everywhere  the golden demos replayed on arm64 and i386 under QEMU, and natively at
-#               -O0, -O2, -Os and -O3 -march=x86-64-v3 with g++ and clang
+#   everywhere  the golden demos replayed on arm64, armhf, i386, ppc64el and s390x under
+#               QEMU, and natively at -O0, -O2, -Os and -O3 -march=x86-64-v3 with g++ and
+#               clang; the demos' recorder, reader and checksums tested on s390x
 #   deb         the Debian package through the validators, and installed as a player does
 #   asan        unit tests, soak and golden demos under AddressSanitizer and UBSan
 #   fuzz        the outline loader and demo reader under libFuzzer, 30 s each
@@ -33,7 +34,7 @@ declare -A stage_titles=(
   [browser]="The page in headless Chromium, and demos crossing between page and desktop"
   [main]="Main build: unit, Qt driver, soak, sine and cosine, and golden demo tests"
   [e2e]="Player's-eye tests: the real game in Xvfb"
-  [everywhere]="Golden demos replayed on arm64 and i386 under QEMU, and natively at -O0, -O2, -Os and -O3 -march=x86-64-v3 with g++ and clang"
+  [everywhere]="Golden demos replayed on arm64, armhf, i386, ppc64el and big-endian s390x under QEMU, and natively at -O0, -O2, -Os and -O3 -march=x86-64-v3 with g++ and clang; the demos' unit tests on s390x"
   [deb]="Debian package, desktop entry and metainfo"
   [asan]="Unit tests, soak and golden demos under AddressSanitizer and UndefinedBehaviorSanitizer"
   [fuzz]="Outline loader and demo reader under libFuzzer for 30 s each"

@@ -9,11 +9,13 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # window-manager and Wayland runs among them, the load the player's-eye tests
 # are run under, a sound server for the mixer's view of the game, MPFR for
 # the check of the game's sine and cosine, and the cross compilers and
-# emulators that replay the golden demos on arm64 and i386.
+# emulators that replay the golden demos on arm64, armhf, i386, ppc64el and
+# s390x (whose libraries come with each compiler).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool imagemagick x11-utils xauth python3
                desktop-file-utils appstream lintian openbox weston qt6-wayland stress-ng
-               libmpfr-dev g++-aarch64-linux-gnu g++-i686-linux-gnu qemu-user dpkg-dev
+               libmpfr-dev g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
+               g++-powerpc64le-linux-gnu g++-s390x-linux-gnu qemu-user dpkg-dev
                pulseaudio pulseaudio-utils)
 # And those the web page needs to build (scripts/build-web.sh, ./run.sh --web):
 # Debian's Emscripten, whose Asyncify pass comes from binaryen, python3 for
