@@ -36,10 +36,12 @@ if [ ${#demos[@]} -eq 0 ]; then
   exit 1
 fi
 
-# Debian's packaging flags for the architecture the build is for.
+# Debian's packaging flags for the architecture the build is for, but for
+# -g: debugging information changes no instruction, serves only a debugger,
+# and cost the cross builds a third of their processor time.
 debian_flags() {
   local arch=$1 kind=$2
-  DEB_HOST_ARCH="$arch" DEB_BUILD_OPTIONS="" dpkg-buildflags --get "$kind"
+  DEB_HOST_ARCH="$arch" DEB_BUILD_OPTIONS="" DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --get "$kind"
 }
 
 # x86-64-v3 code needs AVX2 and FMA; on an older CPU it runs in QEMU's
