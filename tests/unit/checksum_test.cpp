@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/checksum.h"
@@ -41,6 +42,22 @@ TEST(Checksum, TakesEachValueInItsOwnWidthLowByteFirst) {
         as_bytes.add(byte);
     }
     EXPECT_EQ(wide.value(), as_bytes.value());
+}
+
+// A float goes in by its bits as the whole number they make, low byte first,
+// never by its bytes as memory holds them: those come the other way round on
+// a big-endian machine.
+TEST(Checksum, TakesAFloatByItsBitsLowByteFirst) {
+    Checksum as_bytes;
+    for (const std::uint8_t byte : {0xdb, 0x0f, 0x49, 0x40}) {
+        as_bytes.add(byte);
+    }
+    const std::uint32_t bits = 0x40490fdb;
+    float pi = 0;
+    std::memcpy(&pi, &bits, sizeof pi);
+    Checksum as_float;
+    as_float.add(pi);
+    EXPECT_EQ(as_float.value(), as_bytes.value());
 }
 
 } // namespace
