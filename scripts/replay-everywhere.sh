@@ -145,13 +145,10 @@ if [[ " $steps " == *" build "* ]]; then
       continue
     fi
     build_failures=$((build_failures + 1))
-    for log in "$dir.configure.log" "$dir.build.log"; do
-      if [ -f "$log" ]; then
-        tail -n 60 "$log" >&2
-        failed_log=$log
-      fi
-    done
-    echo "replay-everywhere: the $build build failed; its log is $failed_log" >&2
+    log="$dir.configure.log"
+    [ -f "$dir.build.log" ] && log="$dir.build.log"
+    if [ -f "$log" ]; then tail -n 60 "$log" >&2; fi
+    echo "replay-everywhere: the $build build failed; its log is $log" >&2
   done
   [ "$build_failures" -eq 0 ] || exit 1
 fi
