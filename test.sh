@@ -219,6 +219,19 @@ ready() {
   touch "$logs/$1.ready"
 }
 
+# One line on the background stage playing now: how long it has played,
+# and how many of its tests have passed (unittest's "... ok", CTest's
+# "Passed").
+lane_progress() {
+  local stage started passed
+  for stage in "${lane_stages[@]}"; do
+    [ -e "$logs/$stage.started" ] && ! [ -e "$logs/$stage.ended" ] || continue
+    started=$(cat "$logs/$stage.started")
+    passed=$(grep -cE '\.\.\. ok$|  Passed +[0-9.]+ sec' "$logs/$stage.log" 2>/dev/null || true)
+    echo "--- [$stage] still playing: ${passed:-0} tests passed in $((SECONDS - started)) s (${SECONDS} s since start)"
+  done
+}
+
 # Prints the background stages that ended, in order; with "all", waits for
 # every one. The first that failed fails the run.
 collect_lane() {
@@ -233,7 +246,13 @@ collect_lane() {
       fi
       echo
       echo "--- waiting for [${lane_stages[*]}] in the background (${SECONDS} s since start)"
-      until [ -e "$logs/$stage.ended" ] || ! lane_running; do sleep 1; done
+      local waited=0
+      until [ -e "$logs/$stage.ended" ] || ! lane_running; do
+        sleep 1
+        waited=$((waited + 1))
+        # A wait of minutes with no word looks like a hang.
+        [ $((waited % 30)) -ne 0 ] || lane_progress
+      done
       continue
     fi
     read -r status ended processor <"$logs/$stage.ended"
