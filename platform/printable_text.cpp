@@ -71,8 +71,17 @@ std::string printable(std::string_view text) {
     return with_control_characters_replaced(text, escape);
 }
 
-std::string without_control_characters(std::string_view text) {
-    return with_control_characters_replaced(text, [](std::string_view) { return ""; });
+std::string one_line_field(std::string_view text) {
+    std::string breaks_as_one;
+    breaks_as_one.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') {
+            breaks_as_one += text[i];
+        }
+    }
+    return with_control_characters_replaced(breaks_as_one, [](std::string_view control) {
+        return control == "\t" || control == "\r" || control == "\n" ? " " : "";
+    });
 }
 
 } // namespace platform

@@ -12,11 +12,12 @@ namespace platform {
 // \uNNNN; everything else, the rest of UTF-8 included, is kept.
 std::string printable(std::string_view text);
 
-// `text` with every control character taken out (C0, DEL and the C1
-// controls written in UTF-8), for text that goes into a file of lines and
-// fields: a line break or tab typed into it could not then start a line or
-// field of its own, nor an escape send a terminal commands when the file is
-// shown. Every other byte is kept as it was.
-std::string without_control_characters(std::string_view text);
+// `text` fit for a field of a file of lines, as a name box shows it: a tab
+// or a line break (CR, LF, or CR LF as one) is one space, so that pasted
+// words stay apart, and every other control character (C0, DEL and the C1
+// controls written in UTF-8) is taken out, so that none can start a line
+// of its own nor send a terminal commands when the file is shown. Every
+// other byte is kept as it was.
+std::string one_line_field(std::string_view text);
 
 } // namespace platform

@@ -37,7 +37,7 @@ std::string Game_stuff::save_high_score(const std::string& name, std::int16_t po
     ++score_count_;
     scores_.resize(static_cast<std::size_t>(score_count_) + 1);
     scores_[static_cast<std::size_t>(score_count_)] =
-        Score_entry{platform::without_control_characters(name), static_cast<float>(points)};
+        Score_entry{platform::one_line_field(name), static_cast<float>(points)};
 
     if (!writes_file_) {
         return {};

@@ -22,11 +22,12 @@ std::string score_line(const std::vector<Score_entry>& entries);
 class Game_stuff {
 public:
     // Adds the entry and rewrites the score file whole as one line of
-    // "name,score:" pairs ended by CR LF. The name is kept as typed, but for
-    // its control characters: a pasted line break would otherwise write a
-    // second line, a forged score, and an escape would reach the terminal
-    // of whoever shows the file. Returns a message for the player
-    // when the file could not be written, or empty text when it was.
+    // "name,score:" pairs ended by CR LF. The name is kept as the name box
+    // shows it, a tab or line break as a space and no other control
+    // character: a pasted line break would otherwise write a second line, a
+    // forged score, and an escape would reach the terminal of whoever shows
+    // the file. Returns a message for the player when the file could not be
+    // saved, or empty text when it was.
     [[nodiscard]] std::string save_high_score(const std::string& name, std::int16_t points);
 
     // A replay keeps the list but leaves the player's score file alone.

@@ -235,16 +235,15 @@ std::string WorldWatch::check_counters() const {
     return {};
 }
 
-// One game, one entry: "name,score:" and a line end, the name as typed but
-// for its control characters, whatever the player typed. The game-over tick
+// One game, one entry: "name,score:" and a line end, the name as the name
+// box shows it, whatever the player typed. The game-over tick
 // still moves particles after the save, so the score may have grown since.
 std::string WorldWatch::check_score_file() const {
     std::ifstream file(scores::kScoreFileName, std::ios::binary);
     std::ostringstream content;
     content << file.rdbuf();
     const std::string text = content.str();
-    const std::string head =
-        platform::without_control_characters(form_.start_screen().Name_box.Text) + ",";
+    const std::string head = platform::one_line_field(form_.start_screen().Name_box.Text) + ",";
     if (text.find_first_of("\r\n") != text.size() - 2) {
         return "score file holds more than one line: \"" + platform::printable(text) + "\"";
     }

@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"Spaces", " Ann Lee ", 6, " Ann Lee ,6:\r\n"},
                       SaveCase{"MostPoints", "Max", 32767, "Max,32767:\r\n"},
                       SaveCase{"PastedLineBreaks", "Eve,999:\r\nMallory,5000:", 5,
-                               "Eve,999:Mallory,5000:,5:\r\n"},
-                      SaveCase{"TabsAndTerminalEscapes", "\tAnn\x1b[2J\x07", 7, "Ann[2J,7:\r\n"},
+                               "Eve,999: Mallory,5000:,5:\r\n"},
+                      SaveCase{"TabsAndTerminalEscapes", "\tAnn\x1b[2J\x07", 7, " Ann[2J,7:\r\n"},
                       SaveCase{"NulAndDelete", std::string("A\0n\x7fn", 5), 8, "Ann,8:\r\n"},
                       SaveCase{"C1ControlsInUtf8",
                                "Ann\xc2\x9b"
@@ -89,9 +89,10 @@ TEST(ScoreFile, ANameWithControlCharactersCannotForgeALineNorReachTheTerminal) {
     game.form->world().points = 150;
     game.form->end_game();
     game.driver->advance_ms(20);
-    EXPECT_EQ(game.directory.read("highscores.txt"), "Eve,999:Mallory,5000:]0;owned,150:\r\n");
+    EXPECT_EQ(game.directory.read("highscores.txt"), "Eve,999: Mallory,5000:]0;owned,150:\r\n");
     const std::string summary = game_summary(*game.form);
-    EXPECT_NE(summary.find("\nscore line: Eve,999:Mallory,5000:]0;owned,150:\n"), std::string::npos)
+    EXPECT_NE(summary.find("\nscore line: Eve,999: Mallory,5000:]0;owned,150:\n"),
+              std::string::npos)
         << summary;
 }
 

@@ -40,24 +40,29 @@ struct Cleaned {
     std::string kept;
 };
 
-class WithoutControlCharacters : public ::testing::TestWithParam<Cleaned> {};
+class OneLineField : public ::testing::TestWithParam<Cleaned> {};
 
-// A name bound for a file of lines and fields loses what could start a line
-// or field, or command a terminal; nothing else.
-TEST_P(WithoutControlCharacters, TakesOutC0DeleteAndC1AndKeepsTheRest) {
-    EXPECT_EQ(platform::without_control_characters(GetParam().text), GetParam().kept);
+// A name bound for a file of lines and fields reads as the name box showed
+// it: what could start a line or field is a space, what could command a
+// terminal is gone, and nothing else changes.
+TEST_P(OneLineField, MakesTabsAndLineBreaksOneSpaceAndDropsOtherControls) {
+    EXPECT_EQ(platform::one_line_field(GetParam().text), GetParam().kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, WithoutControlCharacters,
-    ::testing::Values(Cleaned{"Plain", "Ann, Lee: 3", "Ann, Lee: 3"},
-                      Cleaned{"LineBreaksAndTabs", "a\r\nb\tc", "abc"},
-                      Cleaned{"EscapeSequence", "\x1b[31mred", "[31mred"},
-                      Cleaned{"NulAndDelete", std::string("a\0b\x7f", 4), "ab"},
-                      Cleaned{"C1ControlsInUtf8", "\xc2\x9bx\xc2\x80\xc2\x9f", "x"},
-                      Cleaned{"Utf8IsKept", "\xc2\xa0Zo\xc3\xab\xe6\x9d\xb1",
-                              "\xc2\xa0Zo\xc3\xab\xe6\x9d\xb1"},
-                      Cleaned{"ALoneLeadByteAtTheEnd", "a\xc2", "a\xc2"}),
+    Texts, OneLineField,
+    ::testing::Values(
+        Cleaned{"Plain", "Ann, Lee: 3", "Ann, Lee: 3"}, Cleaned{"Tab", "Tab\there", "Tab here"},
+        Cleaned{"LineFeed", "a\nb", "a b"}, Cleaned{"CarriageReturn", "a\rb", "a b"},
+        Cleaned{"CrLfIsOneBreak", "a\r\nb", "a b"}, Cleaned{"LfCrIsTwoBreaks", "a\n\rb", "a  b"},
+        Cleaned{"CrBeforeCrLf", "a\r\r\nb", "a  b"},
+        Cleaned{"BreaksAtBothEnds", "\r\nAnn\r", " Ann "},
+        Cleaned{"EscapeSequence", "\x1b[31mred", "[31mred"},
+        Cleaned{"NulAndDelete", std::string("a\0b\x7f", 4), "ab"},
+        Cleaned{"VerticalTabAndFormFeed", "a\vb\fc", "abc"},
+        Cleaned{"C1ControlsInUtf8", "\xc2\x9bx\xc2\x80\xc2\x85", "x"},
+        Cleaned{"Utf8IsKept", "\xc2\xa0Zo\xc3\xab\xe6\x9d\xb1", "\xc2\xa0Zo\xc3\xab\xe6\x9d\xb1"},
+        Cleaned{"ALoneLeadByteAtTheEnd", "a\xc2", "a\xc2"}),
     [](const ::testing::TestParamInfo<Cleaned>& info) { return std::string(info.param.name); });
 
 } // namespace
