@@ -134,8 +134,9 @@ std::string TextStream::create(const std::string& name, Sharing sharing) {
     return {};
 }
 
-std::string TextStream::write_line(const std::string& text) {
-    return write(text + "\r\n");
+void TextStream::adopt(int descriptor) {
+    close();
+    descriptor_ = descriptor;
 }
 
 std::string TextStream::write(std::string_view line) {
@@ -162,6 +163,13 @@ std::string TextStream::write(std::string_view line) {
     }
 #endif
     return {};
+}
+
+std::string TextStream::sync() {
+    if (descriptor_ < 0) {
+        return system_reason(EBADF);
+    }
+    return ::fsync(descriptor_) == 0 ? std::string() : system_reason(errno);
 }
 
 void TextStream::close() {

@@ -49,10 +49,13 @@ public:
     // Empty when the file was created; otherwise the system's reason. An
     // exclusive file that another writer holds is left as it is.
     [[nodiscard]] std::string create(const std::string& name, Sharing sharing = Sharing::shared);
+    // Takes over a file opened for writing elsewhere, as if created here.
+    void adopt(int descriptor);
     // Empty when all of `bytes` was written; otherwise the reason.
     [[nodiscard]] std::string write(std::string_view bytes);
-    // `text` ended by CR LF.
-    [[nodiscard]] std::string write_line(const std::string& text);
+    // Empty when what was written is on the disk itself, past the system's
+    // caches; a full or failing disk may only say so here.
+    [[nodiscard]] std::string sync();
     void close();
 
 private:

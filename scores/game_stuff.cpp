@@ -5,9 +5,13 @@
 
 #include "platform/float_text.h"
 #include "platform/printable_text.h"
+#include "platform/replaced_file.h"
 
 namespace scores {
 namespace {
+
+// The file is read by players' tools on any system: CR LF ends its line.
+constexpr const char* kLineEnd = "\r\n";
 
 // Scores are whole numbers, written as plain digits; anything else would be
 // written with the shortest text that reads back as the same value.
@@ -42,14 +46,23 @@ std::string Game_stuff::save_high_score(const std::string& name, std::int16_t po
     if (!writes_file_) {
         return {};
     }
-    // The previous stream is released before the file is created again.
-    if (std::string reason = stream_.create(kScoreFileName); !reason.empty()) {
-        return std::string("Could not create ") + kScoreFileName + ": " + reason;
+    // Written beside the old file and renamed over it, so that a full disk
+    // never leaves the player a half-written file in place of the old one.
+    const platform::Replacement saved =
+        platform::replace_file(kScoreFileName, score_line(scores_) + kLineEnd, stream_);
+    if (saved.error.empty()) {
+        return {};
     }
-    if (std::string reason = stream_.write_line(score_line(scores_)); !reason.empty()) {
-        return std::string("Could not write ") + kScoreFileName + ": " + reason;
+    std::string message =
+        std::string("Could not save the scores to ") + kScoreFileName + ": " + saved.error + ".";
+    if (saved.in_place) {
+        message += std::string(" Its folder takes no new file, so it was written in place");
+        message += saved.previous_kept ? ";" : ", and may now be incomplete.";
     }
-    return {};
+    if (saved.previous_kept) {
+        message += std::string(" ") + kScoreFileName + " is left as it was.";
+    }
+    return message;
 }
 
 } // namespace scores
