@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,10 +126,16 @@ TEST(ScoreFileSaving, KeepsTheModeTheFileHad) {
     SKIP_UNDER_WEBASSEMBLY();
     test::ScratchDirectory directory;
     directory.write("highscores.txt", kOldFile);
-    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+    // Shared with the group, which the usual umask would take away from a
+    // new file.
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::group_write;
     fs::permissions(directory.path() / "highscores.txt", mode);
+    const mode_t previous_umask = ::umask(022);
     scores::Game_stuff game_stuff;
-    ASSERT_EQ(game_stuff.save_high_score("Ann", 150), "");
+    const std::string message = game_stuff.save_high_score("Ann", 150);
+    ::umask(previous_umask);
+    ASSERT_EQ(message, "");
     EXPECT_EQ(fs::status(directory.path() / "highscores.txt").permissions(), mode);
 }
 
