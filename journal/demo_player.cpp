@@ -6,16 +6,6 @@
 #include "platform/printable_text.h"
 
 namespace journal {
-namespace {
-
-// Entries a game's handler writes while it runs: they follow the entry
-// that started the handler. Every other entry starts a handler or checks
-// the world between two.
-bool written_by_handler(Kind kind) {
-    return kind == Kind::Clock || kind == Kind::File || kind == Kind::Message;
-}
-
-} // namespace
 
 DemoPlayer::DemoPlayer(const std::string& path) : path_(path), reader_(path) {}
 

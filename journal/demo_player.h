@@ -61,6 +61,10 @@ public:
     // Empty unless the recording was cut off; then where it stops.
     const std::string& cut_off() const { return reader_.cut_off(); }
 
+    // Entries read ahead of the one at hand: no more than the reader lets
+    // a handler write in a row, and the entry after them.
+    std::size_t entries_ahead() const { return ahead_.size(); }
+
 private:
     std::optional<Entry> fetch();
     // The first entry of `kind` the handler at hand wrote, taken out of

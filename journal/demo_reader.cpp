@@ -3,8 +3,19 @@
 #include "platform/printable_text.h"
 
 namespace journal {
+namespace {
 
-DemoReader::DemoReader(const std::string& path) : name_(path), lines_(path) {
+const std::string kLineTooLong = "a line longer than " + std::to_string(LineSource::kLongestLine) +
+                                 " bytes, longer than any entry";
+
+} // namespace
+
+bool written_by_handler(Kind kind) {
+    return kind == Kind::Clock || kind == Kind::File || kind == Kind::Message;
+}
+
+DemoReader::DemoReader(const std::string& path, DemoLimits limits)
+    : name_(path), limits_(limits), lines_(path) {
     if (!lines_.error().empty()) {
         error_ = path + ": " + lines_.error();
         return;
@@ -49,7 +60,8 @@ void DemoReader::read_header() {
         case LineSource::Got::line: break;
         case LineSource::Got::read_error: error_ = name_ + ": " + lines_.error(); return;
         case LineSource::Got::end: return fail(2, "the demo stops before its seed");
-        default: return fail(2, "the demo stops inside its first lines");
+        case LineSource::Got::too_long: return fail(2, kLineTooLong);
+        case LineSource::Got::cut_line: return fail(2, "the demo stops inside its first lines");
     }
     const ParsedEntry parsed = parse_entry(line);
     if (!parsed.problem.empty()) {
@@ -80,7 +92,7 @@ std::optional<Entry> DemoReader::next() {
                        std::to_string(lines_.line_number() - 1);
             return std::nullopt;
         case LineSource::Got::too_long:
-            fail(lines_.line_number(), "a line longer than any entry");
+            fail(lines_.line_number(), kLineTooLong);
             return std::nullopt;
         case LineSource::Got::read_error:
             error_ = name_ + ": " + lines_.error();
@@ -92,7 +104,7 @@ std::optional<Entry> DemoReader::next() {
         return std::nullopt;
     }
     parsed.entry.line = lines_.line_number();
-    if (!check(parsed.entry)) {
+    if (!within_limits(parsed.entry) || !check(parsed.entry)) {
         return std::nullopt;
     }
     return std::move(parsed.entry);
@@ -126,6 +138,34 @@ bool DemoReader::check(const Entry& entry) {
     std::string_view after;
     if (ended_ && lines_.next(after) != LineSource::Got::end) {
         fail(line + 1, "an entry after the end line");
+        return false;
+    }
+    return true;
+}
+
+bool DemoReader::within_limits(const Entry& entry) {
+    const int line = entry.line;
+    for (const std::string& text : entry.texts) {
+        if (text.size() > limits_.longest_text) {
+            fail(line, "a text of " + std::to_string(text.size()) +
+                           " bytes; no text of a game is longer than " +
+                           std::to_string(limits_.longest_text));
+            return false;
+        }
+    }
+    handler_entries_in_a_row_ = written_by_handler(entry.kind) ? handler_entries_in_a_row_ + 1 : 0;
+    if (handler_entries_in_a_row_ > limits_.handler_entries_in_a_row) {
+        fail(line, "more than " + std::to_string(limits_.handler_entries_in_a_row) +
+                       " clock readings, files and messages in a row, with no event between");
+        return false;
+    }
+    if (entry.kind == Kind::File && ++files_ > limits_.files) {
+        fail(line, "more than " + std::to_string(limits_.files) + " files; a game reads two");
+        return false;
+    }
+    if (entry.kind == Kind::Wake && ++wakes_ > limits_.wakes) {
+        fail(line,
+             "more than " + std::to_string(limits_.wakes) + " wake-ups, over two days of play");
         return false;
     }
     return true;

@@ -10,14 +10,43 @@
 
 namespace journal {
 
+// Entries a game's handler writes while it runs (clock readings, files
+// read, message boxes): they follow the entry that started the handler.
+// Every other entry starts a handler or checks the world between two.
+bool written_by_handler(Kind kind);
+
+// What a demo may ask of a replay. A demo may come from anyone, so
+// everything in it that costs memory or processor time is bounded, far
+// above what any game writes; a demo past a bound is refused at the line
+// that crosses it.
+struct DemoLimits {
+    // Entries a handler writes, in a row: a replay holds them until the
+    // handler they belong to runs. The golden games hold at most 93 in a
+    // row.
+    int handler_entries_in_a_row = 10'000;
+    // Bytes in any one text. The game refuses an outline file of 32767
+    // bytes or more, and reads nothing else as long: names typed, the
+    // system's reasons and message boxes are a line or two.
+    std::size_t longest_text = 32'766;
+    // File entries in all: a game reads its two outline files once at
+    // its start.
+    int files = 16;
+    // Wake-ups in all: each fires the game's timers, and a frame's work,
+    // at most once or twice, so they bound the replay's processor time.
+    // Play wakes the game about 100 times a second, 8.6 million a day;
+    // this is more than two days' worth.
+    std::int64_t wakes = 20'000'000;
+};
+
 // Reads a demo entry by entry, as a replay needs them: only the entry at
 // hand is held, so memory does not grow with the demo's length. The header
 // and the seed are read when the reader opens; every entry is checked as it
-// is read (order of instants, the load event first, nothing after the end).
+// is read (order of instants, the load event first, nothing after the end,
+// the bounds of DemoLimits).
 class DemoReader {
 public:
     // Opens the demo in `path`, the name its messages give.
-    explicit DemoReader(const std::string& path);
+    explicit DemoReader(const std::string& path, DemoLimits limits = {});
 
     // Empty while the demo reads well; otherwise "FILE:LINE: what is wrong",
     // and no entry is handed out any more.
@@ -37,8 +66,10 @@ private:
     void fail(int line, const std::string& problem);
     void read_header();
     bool check(const Entry& entry);
+    bool within_limits(const Entry& entry);
 
     std::string name_;
+    DemoLimits limits_;
     LineSource lines_;
     std::string error_;
     std::string cut_off_;
@@ -47,6 +78,9 @@ private:
     bool ended_ = false;
     bool loaded_ = false;
     platform::Microseconds latest_ = 0;
+    int handler_entries_in_a_row_ = 0;
+    int files_ = 0;
+    std::int64_t wakes_ = 0;
 };
 
 } // namespace journal

@@ -63,6 +63,12 @@ LineSource::Got LineSource::next(std::string_view& line) {
             static_cast<const char*>(std::memchr(buffer_.data() + searched, '\n', end_ - searched));
         if (found != nullptr) {
             const auto length = static_cast<std::size_t>(found - (buffer_.data() + start_));
+            // The buffer holds up to twice the longest line: one found whole
+            // in it is still too long.
+            if (length > kLongestLine) {
+                ++line_number_;
+                return Got::too_long;
+            }
             line = std::string_view(buffer_.data() + start_, length);
             start_ += length + 1;
             ++line_number_;

@@ -13,8 +13,10 @@ namespace journal {
 class LineSource {
 public:
     // Lines longer than this are refused. The longest entry a game writes
-    // is an outline file of under 32 KiB, a few times longer once escaped.
-    static constexpr std::size_t kLongestLine = std::size_t{1} << 20U;
+    // is an outline file's: its name, the system's reason and its content,
+    // each under 32 KiB (DemoLimits), and four times that once every byte
+    // is escaped: under 400 KB.
+    static constexpr std::size_t kLongestLine = std::size_t{512} << 10U;
 
     explicit LineSource(const std::string& path);
     ~LineSource();

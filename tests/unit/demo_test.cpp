@@ -18,8 +18,12 @@
 #include "app/replay_session.h"
 #include "drivers/headless/headless_driver.h"
 #include "game/form1.h"
+#include "journal/demo_reader.h"
 #include "journal/demo_recorder.h"
 #include "journal/entry_format.h"
+#include "journal/line_source.h"
+#include "journal/replay_pacer.h"
+#include "platform/driver_clock.h"
 #include "platform/form_host.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/wake_policy_printer.h"
@@ -385,8 +389,7 @@ TEST(DemoRoundTrip, ADemoClosedWhileRecordingReplaysExactly) {
     const Replay in_play = closed_now();
     EXPECT_EQ(in_play.status, kReplayedExactly) << in_play.out << in_play.errors;
 
-    for (int second = 0; second < 120 && game.form().world().game_over == world::kFalse;
-         ++second) {
+    for (int second = 0; second < 120 && game.form().world().game_over == world::kFalse; ++second) {
         game.driver().advance_ms(1000);
     }
     game.driver().advance_ms(500);
@@ -418,6 +421,37 @@ const std::string kHeader = journal::header_line() + "\n";
 const std::string kHead = kHeader + "seed 1\nsize 0 10185 7275 10305 7725\n";
 const std::string kVersions =
     "; this game (version " + std::string(journal::game_version()) + ") reads version 2";
+
+// `line` and its line break, `count` times over.
+std::string repeated(const std::string& line, int count) {
+    std::string text;
+    for (int at = 0; at < count; ++at) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// A quoted text of `bytes` bytes, each written as its four-character escape.
+std::string escaped_text(std::size_t bytes) {
+    std::string text = "\"";
+    for (std::size_t at = 0; at < bytes; ++at) {
+        text += "\\x01";
+    }
+    return text + "\"";
+}
+
+const journal::DemoLimits kLimits;
+const std::string kLongestText = escaped_text(kLimits.longest_text);
+const std::string kTooLongText = escaped_text(kLimits.longest_text + 1);
+const std::string kTooLongTextMessage = "a text of " + std::to_string(kLimits.longest_text + 1) +
+                                        " bytes; no text of a game is longer than " +
+                                        std::to_string(kLimits.longest_text);
+const std::string kFileEntry = "file \"ship.txt\" 1 6 \"\" \"0,1,2:\"";
+const std::string kTooLongLine = "bad.demo:4: a line longer than " +
+                                 std::to_string(journal::LineSource::kLongestLine) +
+                                 " bytes, longer than any entry";
+const std::string kTooManyInARow = "more than " + std::to_string(kLimits.handler_entries_in_a_row) +
+                                   " clock readings, files and messages in a row";
 
 class BadDemos : public ::testing::TestWithParam<BadDemo> {};
 
@@ -479,8 +513,139 @@ INSTANTIATE_TEST_SUITE_P(
         BadDemo{"UnknownControl", kHead + "load 0\nclick 0 \"Command99\"\n",
                 "bad.demo:5: the form has no control named \"Command99\"", kBadDemo},
         BadDemo{"ClickOnATextBox", kHead + "load 0\nclick 0 \"Name_box\"\n",
-                "bad.demo:5: control \"Name_box\" is not a button", kBadDemo}),
+                "bad.demo:5: control \"Name_box\" is not a button", kBadDemo},
+        // Past each bound on what a demo may ask of a replay.
+        BadDemo{
+            "LineTooLong",
+            kHead + "message 0 \"" + std::string(journal::LineSource::kLongestLine, 'a') + "\"\n",
+            kTooLongLine, kBadDemo},
+        BadDemo{"SeedLineTooLong",
+                kHeader + "seed " + std::string(journal::LineSource::kLongestLine, '1') + "\n",
+                "bad.demo:2: a line longer than", kBadDemo},
+        BadDemo{"OutlineFileTooLong",
+                kHead + "file \"ship.txt\" 1 " + std::to_string(kLimits.longest_text + 1) +
+                    " \"\" " + kTooLongText + "\n",
+                "bad.demo:4: " + kTooLongTextMessage, kBadDemo},
+        BadDemo{"TypedTextTooLong",
+                kHead + "load 0\ntext 0 \"Name_box\" 0 0 " + kTooLongText + "\n",
+                "bad.demo:5: " + kTooLongTextMessage, kBadDemo},
+        BadDemo{"TooManyClockReadingsInARow",
+                kHead + repeated("clock 0", kLimits.handler_entries_in_a_row + 1),
+                "bad.demo:" + std::to_string(kLimits.handler_entries_in_a_row + 4) + ": " +
+                    kTooManyInARow,
+                kBadDemo},
+        BadDemo{
+            "TooManyMessagesInARow",
+            kHead + "load 0\n" + repeated("message 0 \"\"", kLimits.handler_entries_in_a_row + 1),
+            "bad.demo:" + std::to_string(kLimits.handler_entries_in_a_row + 5) + ": " +
+                kTooManyInARow,
+            kBadDemo},
+        BadDemo{"TooManyFiles", kHead + repeated(kFileEntry + "\nwake 0", kLimits.files + 1),
+                "bad.demo:" + std::to_string(2 * kLimits.files + 4) + ": more than " +
+                    std::to_string(kLimits.files) + " files",
+                kBadDemo}),
     [](const ::testing::TestParamInfo<BadDemo>& info) { return std::string(info.param.name); });
+
+struct DemoWithinBounds {
+    const char* name;
+    std::string text;
+    int last_line;
+};
+
+void PrintTo(const DemoWithinBounds& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DemosWithinTheBounds : public ::testing::TestWithParam<DemoWithinBounds> {};
+
+// Just within each bound, a demo replays through, up to where it stops.
+TEST_P(DemosWithinTheBounds, ReplayToTheirLastLine) {
+    test::ScratchDirectory directory;
+    directory.write("within.demo", GetParam().text);
+    const Replay replayed = replay("within.demo");
+    EXPECT_EQ(replayed.status, kCutOff) << replayed.errors;
+    EXPECT_EQ(replayed.errors, "");
+    EXPECT_NE(replayed.out.find("stops after line " + std::to_string(GetParam().last_line) + "\n"),
+              std::string::npos)
+        << replayed.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, DemosWithinTheBounds,
+    ::testing::Values(
+        DemoWithinBounds{"LongestLineWithTheLongestTexts",
+                         kHead + "file " + kLongestText + " 1 " +
+                             std::to_string(kLimits.longest_text) + " " + kLongestText + " " +
+                             kLongestText + "\n",
+                         4},
+        DemoWithinBounds{"MostClockReadingsInARow",
+                         kHead + repeated("clock 0", kLimits.handler_entries_in_a_row) +
+                             "wake 0\n" + repeated("clock 0", kLimits.handler_entries_in_a_row),
+                         2 * kLimits.handler_entries_in_a_row + 4},
+        DemoWithinBounds{"MostFiles", kHead + repeated(kFileEntry + "\nwake 0", kLimits.files),
+                         2 * kLimits.files + 3}),
+    [](const ::testing::TestParamInfo<DemoWithinBounds>& info) {
+        return std::string(info.param.name);
+    });
+
+// The bound on wake-ups, shrunk to a size a test can write: the last one
+// within it is read, the next one refused by its line.
+TEST(DemoBounds, WakeUpsPastTheirBoundAreRefusedAtTheLineThatCrossesIt) {
+    test::ScratchDirectory directory;
+    directory.write("wakes.demo", kHead + repeated("wake 0", 4));
+    journal::DemoReader reader("wakes.demo", journal::DemoLimits{.wakes = 3});
+    int read = 0;
+    while (reader.next()) {
+        ++read;
+    }
+    EXPECT_EQ(read, 4); // the size entry and three wake-ups
+    EXPECT_EQ(reader.error(), "wakes.demo:7: more than 3 wake-ups, over two days of play");
+}
+
+// A test's own driver clock: it wakes when the test moves it there.
+class SteppedClock : public platform::DriverClock {
+public:
+    platform::Microseconds now_us() const override { return now_us_; }
+    void wake_at(platform::Microseconds at_us) override { wake_us_ = at_us; }
+    // Moves the clock to the wake-up asked for; false when none is.
+    bool to_the_wake_up() {
+        if (wake_us_ < 0) {
+            return false;
+        }
+        now_us_ = std::max(now_us_, wake_us_);
+        wake_us_ = -1;
+        return true;
+    }
+
+private:
+    platform::Microseconds now_us_ = 1'000'000;
+    platform::Microseconds wake_us_ = -1;
+};
+
+// A flood of clock readings with no event to end them, played on screen:
+// the replay reads no further than the bound, holds no more than that, and
+// stops with the refusal rather than waiting on an instant that never comes.
+TEST(DemoBounds, AFloodOfClockReadingsStopsAnOnScreenReplayInBoundedMemory) {
+    test::ScratchDirectory directory;
+    const int limit = kLimits.handler_entries_in_a_row;
+    directory.write("flood.demo", kHead + repeated("clock 0", 3 * limit));
+    DrivenReplay replay("flood.demo");
+    ASSERT_EQ(replay.error(), "");
+    journal::DemoPlayer& player = replay.player();
+    SteppedClock clock;
+    bool finished = false;
+    journal::ReplayPacer pacer(
+        player, replay.form(), clock, [] {}, [&finished] { finished = true; });
+    pacer.start();
+    for (int wake_up = 0; !finished && wake_up < 100 && clock.to_the_wake_up(); ++wake_up) {
+        pacer.wake();
+    }
+
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(player.problem(), "flood.demo:" + std::to_string(limit + 4) + ": " + kTooManyInARow +
+                                    ", with no event between");
+    EXPECT_LE(player.entries_ahead(), static_cast<std::size_t>(limit) + 1);
+}
 
 using platform::Entry;
 using platform::Kind;
