@@ -481,14 +481,18 @@ fuzz_build() {
 }
 
 # New inputs go to build/fuzz/<target>/corpus; the seeds under tests/fuzz
-# stay as they are. A crash, hang or sanitizer report leaves its input in
-# the target's artifacts/. The paths are absolute because the targets work
+# stay as they are. A crash, hang, sanitizer report or growth past 256 MB
+# leaves its input in the target's artifacts/. AddressSanitizer keeps
+# freed memory aside to catch its use, 256 MB of it by default: a smaller
+# store leaves the limit to measure what the target itself holds (about
+# 60 MB at its peak). The paths are absolute because the targets work
 # in scratch directories.
 fuzz_one() {
   local target=$1 seeds=$2
   local fuzz_dir="$root/build/fuzz/$target"
   mkdir -p "$fuzz_dir/corpus" "$fuzz_dir/artifacts"
-  "$root/build/fuzz/tests/$target" -max_total_time=30 -timeout=5 -rss_limit_mb=2048 \
+  ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=16" \
+    "$root/build/fuzz/tests/$target" -max_total_time=30 -timeout=5 -rss_limit_mb=256 \
     -print_final_stats=1 -artifact_prefix="$fuzz_dir/artifacts/" \
     "$fuzz_dir/corpus" "$seeds" >"$fuzz_dir/fuzz.log" 2>&1
 }

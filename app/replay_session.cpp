@@ -1,6 +1,7 @@
 #include "app/replay_session.h"
 
-ReplaySession::ReplaySession(const std::string& path) : player_(path) {
+ReplaySession::ReplaySession(const std::string& path, journal::DemoLimits limits)
+    : player_(path, limits) {
     if (!player_.error().empty()) {
         return;
     }

@@ -11,7 +11,7 @@
 // demo, and never writing the player's score file.
 class ReplaySession {
 public:
-    explicit ReplaySession(const std::string& path);
+    explicit ReplaySession(const std::string& path, journal::DemoLimits limits = {});
 
     // Empty when the demo can be replayed; otherwise why not, and there is
     // no game to play.

@@ -7,7 +7,8 @@
 
 namespace journal {
 
-DemoPlayer::DemoPlayer(const std::string& path) : path_(path), reader_(path) {}
+DemoPlayer::DemoPlayer(const std::string& path, DemoLimits limits)
+    : path_(path), reader_(path, limits) {}
 
 std::function<std::uint64_t()> DemoPlayer::clock() {
     return [this]() -> std::uint64_t {

@@ -19,8 +19,9 @@ namespace journal {
 // the entries of the handler at hand.
 class DemoPlayer {
 public:
-    // Opens the demo in `path`; error() says why when it is not one.
-    explicit DemoPlayer(const std::string& path);
+    // Opens the demo in `path`; error() says why when it is not one, and
+    // problem() where it goes past `limits`.
+    explicit DemoPlayer(const std::string& path, DemoLimits limits = {});
     DemoPlayer(const DemoPlayer&) = delete;
     DemoPlayer& operator=(const DemoPlayer&) = delete;
 
@@ -61,8 +62,8 @@ public:
     // Empty unless the recording was cut off; then where it stops.
     const std::string& cut_off() const { return reader_.cut_off(); }
 
-    // Entries read ahead of the one at hand: no more than the reader lets
-    // a handler write in a row, and the entry after them.
+    // Entries read ahead of the one at hand: no more than the limits let a
+    // handler write in a row, and the entry after them.
     std::size_t entries_ahead() const { return ahead_.size(); }
 
 private:

@@ -3,7 +3,11 @@
 // read from and read again as the same entry. Every input is also replayed
 // as voidrift-replay does, into a game, which must neither crash nor hang
 // whatever sizes, instants, keys, controls, texts, clock readings and
-// outline files the demo holds.
+// outline files the demo holds. And it is played as an on-screen replay
+// plays it, wake-up by wake-up, under bounds shrunk to what a fuzzer's
+// inputs reach: the replay must end, holding no more entries than the bounds
+// let it, however the input floods it. test.sh runs this under a limit on
+// memory, so growth of any other kind is a finding too.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,7 +18,11 @@
 #include <string>
 
 #include "app/headless_replay.h"
+#include "app/replay_session.h"
 #include "journal/demo_reader.h"
+#include "journal/replay_pacer.h"
+#include "platform/form_host.h"
+#include "tests/unit/stepped_clock.h"
 
 namespace {
 
@@ -39,6 +47,38 @@ void check_lines_read_back(const std::string& path) {
            "a message without the file: " + error);
 }
 
+// Small enough for the fuzzer's inputs to go past each.
+constexpr journal::DemoLimits kShrunkLimits{
+    .handler_entries_in_a_row = 8, .longest_text = 64, .files = 3, .wakes = 100};
+
+void check_paced_replay(const std::string& path) {
+    ReplaySession session(path, kShrunkLimits);
+    if (!session.error().empty()) {
+        return;
+    }
+    game::Form1& form = session.form();
+    journal::DemoPlayer& player = session.player();
+    form.show_message = [](const std::string& /*title*/, const std::string& /*text*/) {};
+    platform::FormHost host(form, nullptr, nullptr);
+    player.attach(form, host.input());
+    const auto held_within_bounds = [&player] {
+        expect(player.entries_ahead() <=
+                   static_cast<std::size_t>(kShrunkLimits.handler_entries_in_a_row) + 1,
+               "the player holds more entries ahead than a handler may write in a row");
+    };
+    test::SteppedClock clock;
+    bool finished = false;
+    journal::ReplayPacer pacer(player, form, clock, held_within_bounds,
+                               [&finished] { finished = true; });
+    pacer.start();
+    while (!finished && clock.to_the_wake_up()) {
+        held_within_bounds();
+        pacer.wake();
+    }
+    held_within_bounds();
+    expect(finished, "an on-screen replay stopped asking for wake-ups before its end");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream errors;
     replay_headless(path, out, errors);
+    check_paced_replay(path);
     return 0;
 }

@@ -23,8 +23,8 @@
 #include "journal/entry_format.h"
 #include "journal/line_source.h"
 #include "journal/replay_pacer.h"
-#include "platform/driver_clock.h"
 #include "platform/form_host.h"
+#include "tests/unit/stepped_clock.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/wake_policy_printer.h"
 
@@ -602,26 +602,6 @@ TEST(DemoBounds, WakeUpsPastTheirBoundAreRefusedAtTheLineThatCrossesIt) {
     EXPECT_EQ(reader.error(), "wakes.demo:7: more than 3 wake-ups, over two days of play");
 }
 
-// A test's own driver clock: it wakes when the test moves it there.
-class SteppedClock : public platform::DriverClock {
-public:
-    platform::Microseconds now_us() const override { return now_us_; }
-    void wake_at(platform::Microseconds at_us) override { wake_us_ = at_us; }
-    // Moves the clock to the wake-up asked for; false when none is.
-    bool to_the_wake_up() {
-        if (wake_us_ < 0) {
-            return false;
-        }
-        now_us_ = std::max(now_us_, wake_us_);
-        wake_us_ = -1;
-        return true;
-    }
-
-private:
-    platform::Microseconds now_us_ = 1'000'000;
-    platform::Microseconds wake_us_ = -1;
-};
-
 // A flood of clock readings with no event to end them, played on screen:
 // the replay reads no further than the bound, holds no more than that, and
 // stops with the refusal rather than waiting on an instant that never comes.
@@ -632,7 +612,7 @@ TEST(DemoBounds, AFloodOfClockReadingsStopsAnOnScreenReplayInBoundedMemory) {
     DrivenReplay replay("flood.demo");
     ASSERT_EQ(replay.error(), "");
     journal::DemoPlayer& player = replay.player();
-    SteppedClock clock;
+    test::SteppedClock clock;
     bool finished = false;
     journal::ReplayPacer pacer(
         player, replay.form(), clock, [] {}, [&finished] { finished = true; });
