@@ -33,7 +33,10 @@ LaunchOptions read_command_line(int& argc, char** argv) {
 
     const QCommandLineOption record(
         QStringLiteral("record"),
-        QStringLiteral("Play as usual and record the game into the demo file <demo>."),
+        QStringLiteral("Play as usual and record the game into the demo file <demo>. Where <demo> "
+                       "is a folder (an existing directory, or a name ending in /), the demo "
+                       "goes there under a new name from the date and time, such as "
+                       "2027-01-05_14-03-09.demo, and the summary at the end names it."),
         QStringLiteral("demo"));
     parser.addOption(record);
     const QCommandLineOption replay(
@@ -82,6 +85,10 @@ LaunchOptions read_command_line(int& argc, char** argv) {
                    : std::string();
     };
     options.record = absolute(record);
+    if (parser.isSet(record)) {
+        const QString named = parser.value(record);
+        options.record_into_folder = named.endsWith(u'/') || QFileInfo(named).isDir();
+    }
     options.replay = absolute(replay);
     return options;
 }

@@ -8,8 +8,12 @@ namespace app {
 struct LaunchOptions {
     // Play in the player's own data directory instead of the working one.
     bool play_in_data_dir = false;
-    // Record the game into this demo file; empty for none.
+    // Record the game into this demo file, or into a new file in this
+    // folder; empty for none.
     std::string record;
+    // `record` names a folder: an existing directory, or a path ending in
+    // '/'. The demo takes a new name there, from the date and time.
+    bool record_into_folder = false;
     // Play this demo back in the window instead of playing; empty for none.
     std::string replay;
     // Start with the sound muted, whatever was chosen last time.

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "drivers/qt/timing_reports.h"
 #include "game/form1.h"
 #include "journal/demo_recorder.h"
+#include "journal/recording_name.h"
 #include "sound/game_audio.h"
 #include "sound/system_openal.h"
 
@@ -69,9 +71,22 @@ int play(drivers::qt::QtDriver& driver, const SoundSettings& settings) {
     return driver.run(form);
 }
 
+// Where a recording into a folder goes: a new name there, from the local
+// date and time it starts.
+std::string new_recording_path(const std::string& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return journal::new_recording_path(folder, local);
+}
+
 // Plays as usual and writes the demo as the game goes; the game's summary
-// goes to the standard output when it ends, for comparison with a replay.
-int record(drivers::qt::QtDriver& driver, const std::string& path, const SoundSettings& settings) {
+// goes to the standard output when it ends, for comparison with a replay,
+// and names the demo when the game chose its name.
+int record(drivers::qt::QtDriver& driver, const app::LaunchOptions& options,
+           const SoundSettings& settings) {
+    const std::string path =
+        options.record_into_folder ? new_recording_path(options.record) : options.record;
     const std::uint64_t seed = wall_clock();
     journal::DemoRecorder recorder(path, seed);
     if (!recorder.problem().empty()) {
@@ -85,7 +100,7 @@ int record(drivers::qt::QtDriver& driver, const std::string& path, const SoundSe
                            settings.start_muted, settings.timing_log);
     const int status = driver.run(form);
     recorder.finish();
-    print(stdout, game_summary(form));
+    print(stdout, game_summary(form) + (options.record_into_folder ? "demo: " + path + "\n" : ""));
     if (!recorder.problem().empty()) {
         print(stderr, recorder.problem() + '\n');
         return kBadDemo;
@@ -144,7 +159,7 @@ int main(int argc, char** argv) {
         .mute_file = config_dir.empty() ? "" : (config_dir / "sound").string(),
         .timing_log = drivers::qt::timing_log_writer()};
     if (!options.record.empty()) {
-        return exit_status(driver, record(driver, options.record, sound_settings));
+        return exit_status(driver, record(driver, options, sound_settings));
     }
     if (!options.replay.empty()) {
         return exit_status(driver, replay(driver, options.replay, sound_settings));

@@ -1,5 +1,10 @@
 #include "journal/recording_name.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace journal {
 namespace {
 
@@ -23,6 +28,21 @@ std::string recording_name(const std::tm& started,
         name = stamp + "-" + std::to_string(suffix) + ".demo";
     }
     return name;
+}
+
+std::string new_recording_path(const std::string& folder, const std::tm& started) {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    constexpr mode_t kReadWriteForAll = 0666; // narrowed by the umask, as any new file
+    const std::string name = recording_name(started, [&prefix](const std::string& candidate) {
+        const int descriptor = ::open((prefix + candidate).c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kReadWriteForAll);
+        if (descriptor < 0) {
+            return errno == EEXIST;
+        }
+        ::close(descriptor);
+        return false;
+    });
+    return prefix + name;
 }
 
 } // namespace journal

@@ -14,4 +14,11 @@ namespace journal {
 std::string recording_name(const std::tm& started,
                            const std::function<bool(const std::string&)>& taken);
 
+// The path of a new recording in `folder` (which may end in '/'), under
+// the first such name no file there has. The name is taken by creating the
+// file, empty, so that two programs starting in the same second never share
+// one; the recorder then writes it. Where the folder takes no file at all,
+// the first name is returned as it is, for the recorder to say why.
+std::string new_recording_path(const std::string& folder, const std::tm& started);
+
 } // namespace journal

@@ -2,6 +2,7 @@
 display to open, and a data directory it cannot play in."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -105,3 +106,25 @@ class CommandLineTest(GameTestCase):
         with open(demo, "rb") as file:
             self.assertTrue(file.read().splitlines()[-1].startswith(b"end "),
                             "the demo has no end line")
+
+    def test_a_demo_recorded_into_a_folder_takes_a_new_name_there(self):
+        folder = tempfile.mkdtemp(prefix="voidrift-demos-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        # Two games at once into the same folder: named as a directory, and
+        # with the '/' that marks a folder.
+        games = [self.start_game(arguments=["--record", named])
+                 for named in (folder, folder + "/")]
+        for game in games:
+            game.window()
+        names = wait_for(lambda: sorted(os.listdir(folder)), lambda found: len(found) == 2,
+                         DEMO_TIMEOUT_S, f"two demos in {folder}")
+        for game in games:
+            game.process.send_signal(signal.SIGTERM)
+            self.assertEqual(game.exit_status(), -signal.SIGTERM, game.output())
+        told = [re.findall(r"^demo: (.*)$", game.output(), re.MULTILINE) for game in games]
+        self.assertEqual(sorted(told), sorted([[os.path.join(folder, name)] for name in names]))
+        for name in names:
+            self.assertRegex(name, r"^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.demo$")
+            with open(os.path.join(folder, name), "rb") as file:
+                self.assertTrue(file.read().splitlines()[-1].startswith(b"end "),
+                                f"{name} has no end line")
