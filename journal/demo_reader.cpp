@@ -145,6 +145,7 @@ bool DemoReader::check(const Entry& entry) {
 
 bool DemoReader::within_limits(const Entry& entry) {
     const int line = entry.line;
+    std::size_t text_bytes = 0;
     for (const std::string& text : entry.texts) {
         if (text.size() > limits_.longest_text) {
             fail(line, "a text of " + std::to_string(text.size()) +
@@ -152,11 +153,19 @@ bool DemoReader::within_limits(const Entry& entry) {
                            std::to_string(limits_.longest_text));
             return false;
         }
+        text_bytes += text.size();
     }
-    handler_entries_in_a_row_ = written_by_handler(entry.kind) ? handler_entries_in_a_row_ + 1 : 0;
+    const bool by_handler = written_by_handler(entry.kind);
+    handler_entries_in_a_row_ = by_handler ? handler_entries_in_a_row_ + 1 : 0;
+    handler_text_in_a_row_ = by_handler ? handler_text_in_a_row_ + text_bytes : 0;
     if (handler_entries_in_a_row_ > limits_.handler_entries_in_a_row) {
         fail(line, "more than " + std::to_string(limits_.handler_entries_in_a_row) +
                        " clock readings, files and messages in a row, with no event between");
+        return false;
+    }
+    if (handler_text_in_a_row_ > limits_.handler_text_in_a_row) {
+        fail(line, "more than " + std::to_string(limits_.handler_text_in_a_row) +
+                       " bytes of files and messages in a row, with no event between");
         return false;
     }
     if (entry.kind == Kind::File && ++files_ > limits_.files) {

@@ -24,6 +24,10 @@ struct DemoLimits {
     // handler they belong to runs. The golden games hold at most 93 in a
     // row.
     int handler_entries_in_a_row = 10'000;
+    // Bytes of text in those entries, held with them: the two outline
+    // files a game reads at its start, under 32 KiB each, and a message box
+    // or two. Without it, a flood of long message boxes would be held whole.
+    std::size_t handler_text_in_a_row = std::size_t{1} << 20U;
     // Bytes in any one text. The game refuses an outline file of 32767
     // bytes or more, and reads nothing else as long: names typed, the
     // system's reasons and message boxes are a line or two.
@@ -79,6 +83,7 @@ private:
     bool loaded_ = false;
     platform::Microseconds latest_ = 0;
     int handler_entries_in_a_row_ = 0;
+    std::size_t handler_text_in_a_row_ = 0;
     int files_ = 0;
     std::int64_t wakes_ = 0;
 };

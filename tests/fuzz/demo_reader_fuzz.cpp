@@ -48,8 +48,11 @@ void check_lines_read_back(const std::string& path) {
 }
 
 // Small enough for the fuzzer's inputs to go past each.
-constexpr journal::DemoLimits kShrunkLimits{
-    .handler_entries_in_a_row = 8, .longest_text = 64, .files = 3, .wakes = 100};
+constexpr journal::DemoLimits kShrunkLimits{.handler_entries_in_a_row = 8,
+                                            .handler_text_in_a_row = 256,
+                                            .longest_text = 64,
+                                            .files = 3,
+                                            .wakes = 100};
 
 void check_paced_replay(const std::string& path) {
     ReplaySession session(path, kShrunkLimits);

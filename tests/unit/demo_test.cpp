@@ -450,6 +450,9 @@ const std::string kFileEntry = "file \"ship.txt\" 1 6 \"\" \"0,1,2:\"";
 const std::string kTooLongLine = "bad.demo:4: a line longer than " +
                                  std::to_string(journal::LineSource::kLongestLine) +
                                  " bytes, longer than any entry";
+// A message box whose text takes 32000 bytes of the handler's text in a row.
+const std::string kLongMessage = "message 0 \"" + std::string(32'000, 'm') + "\"";
+const int kLongMessagesWithin = static_cast<int>(kLimits.handler_text_in_a_row / 32'000);
 const std::string kTooManyInARow = "more than " + std::to_string(kLimits.handler_entries_in_a_row) +
                                    " clock readings, files and messages in a row";
 
@@ -540,6 +543,12 @@ INSTANTIATE_TEST_SUITE_P(
             "bad.demo:" + std::to_string(kLimits.handler_entries_in_a_row + 5) + ": " +
                 kTooManyInARow,
             kBadDemo},
+        BadDemo{"TooMuchTextInARow",
+                kHead + "load 0\n" + repeated(kLongMessage, kLongMessagesWithin + 1),
+                "bad.demo:" + std::to_string(kLongMessagesWithin + 5) + ": more than " +
+                    std::to_string(kLimits.handler_text_in_a_row) +
+                    " bytes of files and messages in a row",
+                kBadDemo},
         BadDemo{"TooManyFiles", kHead + repeated(kFileEntry + "\nwake 0", kLimits.files + 1),
                 "bad.demo:" + std::to_string(2 * kLimits.files + 4) + ": more than " +
                     std::to_string(kLimits.files) + " files",
@@ -582,6 +591,10 @@ INSTANTIATE_TEST_SUITE_P(
                          kHead + repeated("clock 0", kLimits.handler_entries_in_a_row) +
                              "wake 0\n" + repeated("clock 0", kLimits.handler_entries_in_a_row),
                          2 * kLimits.handler_entries_in_a_row + 4},
+        DemoWithinBounds{"MostTextInARow",
+                         kHead + repeated(kLongMessage, kLongMessagesWithin) + "wake 0\n" +
+                             repeated(kLongMessage, kLongMessagesWithin),
+                         2 * kLongMessagesWithin + 4},
         DemoWithinBounds{"MostFiles", kHead + repeated(kFileEntry + "\nwake 0", kLimits.files),
                          2 * kLimits.files + 3}),
     [](const ::testing::TestParamInfo<DemoWithinBounds>& info) {
