@@ -172,9 +172,10 @@ bool DemoReader::within_limits(const Entry& entry) {
         fail(line, "more than " + std::to_string(limits_.files) + " files; a game reads two");
         return false;
     }
-    if (entry.kind == Kind::Wake && ++wakes_ > limits_.wakes) {
-        fail(line,
-             "more than " + std::to_string(limits_.wakes) + " wake-ups, over two days of play");
+    const bool event = entry.kind == Kind::Wake || entry.kind == Kind::Size || is_input(entry.kind);
+    if (event && ++events_ > limits_.events) {
+        fail(line, "more than " + std::to_string(limits_.events) +
+                       " events (wake-ups, window sizes and input), over two days of play");
         return false;
     }
     return true;

@@ -35,11 +35,12 @@ struct DemoLimits {
     // File entries in all: a game reads its two outline files once at
     // its start.
     int files = 16;
-    // Wake-ups in all: each fires the game's timers, and a frame's work,
-    // at most once or twice, so they bound the replay's processor time.
-    // Play wakes the game about 100 times a second, 8.6 million a day;
-    // this is more than two days' worth.
-    std::int64_t wakes = 20'000'000;
+    // Events in all: wake-ups, window sizes and input. Each runs handlers
+    // of the game (a wake-up fires each due timer, a frame's work, at most
+    // once or twice), so they bound the replay's processor time. Play wakes
+    // the game about 100 times a second, 8.6 million a day, with far fewer
+    // keys and clicks; this is more than two days' worth.
+    std::int64_t events = 20'000'000;
 };
 
 // Reads a demo entry by entry, as a replay needs them: only the entry at
@@ -85,7 +86,7 @@ private:
     int handler_entries_in_a_row_ = 0;
     std::size_t handler_text_in_a_row_ = 0;
     int files_ = 0;
-    std::int64_t wakes_ = 0;
+    std::int64_t events_ = 0;
 };
 
 } // namespace journal

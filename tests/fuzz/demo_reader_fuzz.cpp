@@ -52,7 +52,7 @@ constexpr journal::DemoLimits kShrunkLimits{.handler_entries_in_a_row = 8,
                                             .handler_text_in_a_row = 256,
                                             .longest_text = 64,
                                             .files = 3,
-                                            .wakes = 100};
+                                            .events = 100};
 
 void check_paced_replay(const std::string& path) {
     ReplaySession session(path, kShrunkLimits);

@@ -601,18 +601,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-// The bound on wake-ups, shrunk to a size a test can write: the last one
-// within it is read, the next one refused by its line.
-TEST(DemoBounds, WakeUpsPastTheirBoundAreRefusedAtTheLineThatCrossesIt) {
+// The bound on events, shrunk to a size a test can write: each kind of
+// event counts, the last one within it is read, and the next one refused
+// by its line.
+TEST(DemoBounds, EventsPastTheirBoundAreRefusedAtTheLineThatCrossesIt) {
     test::ScratchDirectory directory;
-    directory.write("wakes.demo", kHead + repeated("wake 0", 4));
-    journal::DemoReader reader("wakes.demo", journal::DemoLimits{.wakes = 3});
+    directory.write("events.demo", kHead + "load 0\nwake 0\nclock 0\nresize 0\nwake 0\n");
+    journal::DemoReader reader("events.demo", journal::DemoLimits{.events = 4});
     int read = 0;
     while (reader.next()) {
         ++read;
     }
-    EXPECT_EQ(read, 4); // the size entry and three wake-ups
-    EXPECT_EQ(reader.error(), "wakes.demo:7: more than 3 wake-ups, over two days of play");
+    EXPECT_EQ(read, 5); // the size, the load, a wake-up, a clock reading and the resize
+    EXPECT_EQ(reader.error(),
+              "events.demo:8: more than 4 events (wake-ups, window sizes and "
+              "input), over two days of play");
 }
 
 // A flood of clock readings with no event to end them, played on screen:
