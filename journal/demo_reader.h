@@ -21,7 +21,7 @@ bool written_by_handler(Kind kind);
 // that crosses it.
 struct DemoLimits {
     // Entries a handler writes, in a row: a replay holds them until the
-    // handler they belong to runs. The golden games hold at most 93 in a
+    // handler they belong to runs. The golden demos hold at most 93 in a
     // row.
     int handler_entries_in_a_row = 10'000;
     // Bytes of text in those entries, held with them: the two outline
