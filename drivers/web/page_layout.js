@@ -2,12 +2,24 @@
 // touch controls (in landscape) or above them (in portrait) and above the
 // bar, keeping its shape. The field itself never changes: the game sees the
 // form's own size, whatever the scale. And the full-screen button.
+//
+// The room is measured again whenever it may have changed, and the page
+// says whether the field is fitted to the room it has now (fitted): a
+// window sized anew by a phone's emulation or a turn arrives as a resize
+// after the page has started, and a bar that wraps onto another line once
+// the speaker button or a status shows takes height from the field.
 
 mergeInto(LibraryManager.library, {
   $PageLayout__deps: ['$PageView', '$PageTouch'],
   $PageLayout: {
     // Room left around the field, in CSS pixels.
     margin: 8,
+    // The room the field was last fitted to.
+    fittedRoom: null,
+
+    portrait: function() {
+      return window.innerHeight > window.innerWidth;
+    },
 
     // The width and height the field may take.
     room: function() {
@@ -16,8 +28,7 @@ mergeInto(LibraryManager.library, {
       var gap = stage ? parseFloat(getComputedStyle(stage).rowGap) || 0 : 0;
       var width = window.innerWidth - PageLayout.margin;
       var height = window.innerHeight - (bar ? bar.offsetHeight : 0) - PageLayout.margin;
-      var portrait = window.innerHeight > window.innerWidth;
-      document.body.classList.toggle('vr-portrait', portrait);
+      var portrait = PageLayout.portrait();
       if (PageTouch.shown) {
         var steer = document.getElementById('vr-steer');
         var act = document.getElementById('vr-act');
@@ -43,7 +54,9 @@ mergeInto(LibraryManager.library, {
     fit: function() {
       var game = PageView.game();
       var area = game.parentElement;
-      var scale = PageLayout.scaleFor(PageLayout.room());
+      document.body.classList.toggle('vr-portrait', PageLayout.portrait());
+      var room = PageLayout.room();
+      var scale = PageLayout.scaleFor(room);
       var ratio = window.devicePixelRatio || 1;
       PageView.scale = scale;
       PageView.sizeGame();
@@ -54,6 +67,13 @@ mergeInto(LibraryManager.library, {
       game.style.transform = scale !== 1 ? 'scale(' + scale + ')' : '';
       PageView.surfaces.forEach(function(surface) { surface.resized = true; });
       PageView.requestPaint();
+      PageLayout.fittedRoom = room;
+    },
+
+    fitted: function() {
+      var room = PageLayout.room();
+      var fitted = PageLayout.fittedRoom;
+      return fitted !== null && fitted.width === room.width && fitted.height === room.height;
     },
 
     showFullScreenButton: function() {
@@ -76,10 +96,20 @@ mergeInto(LibraryManager.library, {
       button.hidden = false;
     },
 
-    // The field fitted now and whenever the window changes: a resize, a
-    // turn of the phone, full screen entered or left.
+    // The field fitted now and whenever the window changes (a resize, a
+    // turn of the phone, full screen entered or left) or what shares it
+    // with the field does (the bar, the touch controls).
     bind: function() {
       window.addEventListener('resize', PageLayout.fit);
+      if (typeof ResizeObserver === 'function') {
+        var around = new ResizeObserver(PageLayout.fit);
+        ['vr-bar', 'vr-steer', 'vr-act'].forEach(function(id) {
+          var element = document.getElementById(id);
+          if (element) {
+            around.observe(element);
+          }
+        });
+      }
       PageLayout.showFullScreenButton();
       PageLayout.fit();
     },

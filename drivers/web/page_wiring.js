@@ -72,6 +72,7 @@ mergeInto(LibraryManager.library, {
         get areaWidth() { return PageView.areaWidth; },
         get areaHeight() { return PageView.areaHeight; },
         get scale() { return PageView.scale; },
+        get fitted() { return PageLayout.fitted(); },
       };
       PageFiles.init();
     },

@@ -246,10 +246,12 @@ class PageVisit:
         self.wait_until_started()
 
     def wait_until_started(self):
-        """Waits for the page, new or reloaded, to start its game, and counts
-        its frames from there."""
-        wait_for(lambda: self.script("return !!(window.voidriftPage && voidriftPage.keysOn)"),
-                 bool, START_TIMEOUT_S, "the page to start the game")
+        """Waits for the page, new or reloaded, to start its game with the
+        field fitted to the room the window gives it, and counts its frames
+        from there."""
+        wait_for(lambda: self.script("return !!(window.voidriftPage && voidriftPage.keysOn &&"
+                                     " voidriftPage.fitted)"),
+                 bool, START_TIMEOUT_S, "the page to start the game, its field fitted")
         self.frames = TickCount(self, FRAME_TIMER)
 
     def close(self):

@@ -71,24 +71,48 @@ class Device:
 
     def __init__(self, page):
         self.page = page
+        # The screen emulate() gives the page.
+        self.metrics = None
 
     def cdp(self, command, arguments):
         return self.page.browser.execute_cdp_cmd(command, arguments)
 
     def emulate(self, metrics, touch):
         """The screen and, with `touch`, a touch screen for the page, which
-        is loaded again to start on them."""
+        is loaded again to start on them. The new document may start on the
+        browser's default width and get the screen's in a resize after; it
+        is ready once its field is fitted to the emulated screen."""
         self.cdp("Emulation.setDeviceMetricsOverride", metrics)
         if touch:
             self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.page.reload()
+        self.metrics = metrics
+        self.settled()
+
+    _RECTS_SCRIPT = """
+        if (innerWidth !== arguments[0] || innerHeight !== arguments[1] ||
+            !voidriftPage.fitted) {
+          return null;
+        }
+        return arguments[2].map(function(css) {
+          var box = document.querySelector(css);
+          if (!box || box.offsetParent === null) { return null; }
+          var r = box.getBoundingClientRect();
+          return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+        });"""
+
+    def settled(self, *css):
+        """The places of the elements the selectors pick (None for one that
+        does not show), read at one instant once the page has fitted its
+        field to the emulated screen as it is now: never a mix of places
+        from before and after a refit."""
+        return wait_for(lambda: self.page.script(self._RECTS_SCRIPT, self.metrics["width"],
+                                                 self.metrics["height"], list(css)),
+                        lambda rects: rects is not None, BROWSER_TIMEOUT_S,
+                        "the field fitted to the screen")
 
     def rect(self, css):
-        return self.page.script(
-            "var box = document.querySelector(arguments[0]);"
-            " if (!box || box.offsetParent === null) { return null; }"
-            " var r = box.getBoundingClientRect();"
-            " return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};", css)
+        return self.settled(css)[0]
 
     def control(self, name):
         return f'#vr-stage button[aria-label="{name}"]'
@@ -167,12 +191,13 @@ class TouchTest(PageTestCase):
         for orientation, metrics in (("portrait", PORTRAIT), ("landscape", LANDSCAPE)):
             with self.subTest(orientation):
                 device = self.phone(metrics)
-                field = device.rect("#vr-area")
+                names = [*CONTROL_KEYS, "Start"]
+                field, *controls = device.settled("#vr-area",
+                                                  *(device.control(name) for name in names))
                 self.assertAlmostEqual((field["right"] - field["left"]) /
                                        (field["bottom"] - field["top"]),
                                        layout.CLIENT_SIZE[0] / layout.CLIENT_SIZE[1], places=2)
-                for name in [*CONTROL_KEYS, "Start"]:
-                    control = device.rect(device.control(name))
+                for name, control in zip(names, controls):
                     self.assertIsNotNone(control, f"no \"{name}\" control")
                     self.assertFalse(field_rect_overlaps(control, field), f"\"{name}\" covers it")
                     self.assertGreaterEqual(control["bottom"] - control["top"], TOUCH_TARGET_PX)
@@ -560,45 +585,54 @@ class ScalingTest(PageTestCase):
         # (headless Chromium's is 800 x 600) holds it whole.
         page = self.visit()
         page.browser.set_window_size(480, 420)
-        device = Device(page)
         button = page.element("#vr-full-screen")
-        state = ("return [!!document.fullscreenElement, innerWidth, innerHeight, screen.width,"
-                 " voidriftPage.scale]")
+        # The page's state, the window's size and the places of the field
+        # and the bar, all read at one instant, once the field is fitted to
+        # the window as it is then.
+        state = """
+            if (!voidriftPage.fitted) { return null; }
+            var place = function(id) {
+              var r = document.getElementById(id).getBoundingClientRect();
+              return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+            };
+            return {full: !!document.fullscreenElement, width: innerWidth,
+                    height: innerHeight, screen: screen.width, scale: voidriftPage.scale,
+                    caption: document.getElementById('vr-full-screen').textContent,
+                    field: place('vr-area'), bar: place('vr-bar')};"""
+
+        def fitted(accept, what):
+            return wait_for(lambda: page.script(state),
+                            lambda now: now is not None and accept(now), BROWSER_TIMEOUT_S, what)
+        windowed = fitted(lambda now: now["scale"] < 1, "the field fitted to the small window")
 
         # The browser enters or leaves full screen, then tells the page and
-        # resizes its window at frames of its own: the page has answered
-        # once its button says so and the field's scale has moved from the
-        # one it had.
-        def shown(full, before):
-            caption = "Leave full screen" if full else "Full screen"
-            return wait_for(lambda: page.script(state),
-                            lambda now: now[0] == full and now[4] != before and
-                            button.text == caption,
-                            BROWSER_TIMEOUT_S, "full screen entered" if full else "left")
-        _, width, height, _, windowed = wait_for(lambda: page.script(state),
-                                                 lambda now: now[4] < 1, BROWSER_TIMEOUT_S,
-                                                 "the field fitted to the small window")
-        scale = windowed
+        # resizes its window at frames of its own, maybe by steps: the page
+        # has answered once its button says so and the window is the
+        # screen's, or the one it had.
         for full in (True, False):
             with self.subTest("entered" if full else "left"):
                 button.click()
-                _, width, height, screen_width, scale = shown(full, scale)
-                field = device.rect("#vr-area")
-                bar = device.rect("#vr-bar")
+                caption = "Leave full screen" if full else "Full screen"
+                now = fitted(lambda now: now["full"] == full and now["caption"] == caption and
+                             (now["width"] == now["screen"] if full else
+                              (now["width"], now["height"]) ==
+                              (windowed["width"], windowed["height"])),
+                             "full screen entered" if full else "left")
+                width, height, scale = now["width"], now["height"], now["scale"]
+                field, bar = now["field"], now["bar"]
                 self.assertLessEqual(bar["bottom"], height)
                 self.assertLessEqual(field["right"] - field["left"], width)
                 self.assertAlmostEqual(field["right"] - field["left"],
                                        layout.CLIENT_SIZE[0] * scale, delta=1)
                 if full:
-                    self.assertEqual(width, screen_width)
                     # As large as the screen holds it, by whole times.
                     self.assertEqual(scale, int(scale))
-                    self.assertGreater(scale, windowed)
+                    self.assertGreater(scale, windowed["scale"])
                     bigger = [size * (scale + 1) for size in layout.CLIENT_SIZE]
                     self.assertTrue(bigger[0] > width or
                                     bigger[1] + bar["bottom"] - field["bottom"] > height)
                 else:
-                    self.assertEqual(scale, windowed)
+                    self.assertEqual(scale, windowed["scale"])
 
 
 if __name__ == "__main__":
