@@ -1,16 +1,17 @@
 """The game's page in headless Chromium, played as a player plays it: what
 the desktop's player's-eye tests check, in a browser."""
 
+import os
 import re
 import unittest
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
 from page_session import (BROWSER_TIMEOUT_S, FRAME_TIMER, FRAMES_PER_SECOND,  # isort: skip
-                          GAME_OVER_FRAMES, PICTURE_FRAMES, PageTestCase, TickCount,
-                          misread_cells, play_to_game_over)
+                          FRAME_RATE_TIMER, GAME_OVER_FRAMES, PICTURE_FRAMES, STALL_S,
+                          PageTestCase, TickCount, misread_cells, play_to_game_over)
 import layout
 import picture
-from polling import wait_for
+from polling import wait_for, wait_within
 from seven_segments import read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Pip Ok,(\d+):\r\n$")
@@ -93,6 +94,103 @@ class StartScreenTest(PageTestCase):
         title = page.wait_in_play(page.title, lambda title: frame_rate(title) is not None,
                                   PICTURE_FRAMES, "the frame rate in the title")
         self.assertGreater(frame_rate(title), 0, title)
+
+
+# Waiting for a name, the page's work is the start screen's: its particles
+# at 25 frames a second, the frame-rate timer, the browser's sound queue.
+# That costs about 1 % of a core; a page spinning in a loop costs all of one.
+IDLE_STRETCH_TICKS = 16
+IDLE_CORE_SHARE = 0.1
+# Each time-out the page sets wakes it. Waiting for a name, the game's
+# timers ask for about as many as they tick; the page's clock woken at once
+# over and over asks for one every 4 ms, which the browser's own limit on
+# time-outs set from time-outs keeps to a few per cent of a core.
+TIME_OUTS_PER_TICK = 2
+
+# Counts the time-outs the page sets, from before its own scripts run.
+COUNT_TIME_OUTS_SCRIPT = """
+(function() {
+  var setTimeout = window.setTimeout;
+  window.voidriftTestTimeOuts = 0;
+  window.setTimeout = function() {
+    ++window.voidriftTestTimeOuts;
+    return setTimeout.apply(this, arguments);
+  };
+})();
+"""
+IDLE_READING_SCRIPT = """
+var ticks = 0;
+voidriftPage.timingLog.forEach(function(line) {
+  if (line.split(' ')[1] === 'tick') { ++ticks; }
+});
+return [voidriftTestTimeOuts, ticks];"""
+
+
+def processes_under(pid):
+    """`pid` and every process it started, and they started, and so on."""
+    found = [pid]
+    try:
+        threads = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return found
+    for thread in threads:
+        try:
+            with open(f"/proc/{pid}/task/{thread}/children") as children:
+                found += [process for child in children.read().split()
+                          for process in processes_under(int(child))]
+        except OSError:
+            pass
+    return found
+
+
+def renderers_processor_s(browser):
+    """The processor time, in seconds, the browser's renderers (the
+    processes that run its pages' scripts, layout and painting) have had:
+    time on a processor, which a busy machine does not stretch."""
+    total = 0
+    for pid in processes_under(browser.service.process.pid):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as command:
+                if b"--type=renderer" not in command.read():
+                    continue
+            with open(f"/proc/{pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # utime and stime, every thread's, in clock ticks.
+        total += int(fields[11]) + int(fields[12])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+class IdleTest(PageTestCase):
+    def test_the_page_idles_while_it_waits_for_a_name(self):
+        page = self.visit()
+        page.add_script_to_every_page(COUNT_TIME_OUTS_SCRIPT)
+        page.reload()
+        # A stretch of the game's own time, read from its frame-rate timer,
+        # which ticks every half second of it: a busy machine leaves the
+        # page less of the processors, never more. The readings are few, so
+        # that the test's own calls into the page cost little of it.
+        half_seconds = TickCount(page, FRAME_RATE_TIMER)
+        wait_within(half_seconds, lambda count: count >= 1, half_seconds, 2,
+                    "the frame-rate timer's first tick", interval_s=0.5, stall_s=STALL_S)
+        start = half_seconds()
+        processor_before = renderers_processor_s(page.browser)
+        time_outs_before, ticks_before = page.script(IDLE_READING_SCRIPT)
+        end = wait_within(half_seconds, lambda count: count >= start + IDLE_STRETCH_TICKS,
+                          half_seconds, IDLE_STRETCH_TICKS + 2, "the stretch of waiting",
+                          interval_s=0.5, stall_s=STALL_S)
+        time_outs, ticks = page.script(IDLE_READING_SCRIPT)
+        processor = renderers_processor_s(page.browser) - processor_before
+        seconds = (end - start) / 2
+        self.assertLess(processor / seconds, IDLE_CORE_SHARE,
+                        f"{processor:.2f} s of processor time in {seconds} s of the game's")
+        self.assertEqual(page.ticks(FRAME_TIMER), [], "play began without a name")
+        time_outs -= time_outs_before
+        ticks -= ticks_before
+        self.assertGreater(ticks, 0)
+        self.assertLessEqual(time_outs, TIME_OUTS_PER_TICK * ticks,
+                             f"{time_outs} time-outs for {ticks} ticks in {seconds} s")
 
 
 class PlayTest(PageTestCase):
