@@ -180,6 +180,22 @@ class Device:
         """Screen pixels per field pixel."""
         return self.page.script("return voidriftPage.scale * window.devicePixelRatio")
 
+# What fingers do, one touch event at a time, and each time "Reverse" is
+# pressed and let go, and no other control is: the game's keys show it.
+FINGER_CASES = [
+    # A touch the browser cancels (a gesture, a call coming in) lets its key
+    # go, as a lifted finger does.
+    ("a cancelled touch", [("touchStart", "Reverse"), ("touchCancel",)]),
+    ("a finger sliding off its control onto the field",
+     [("touchStart", "Reverse"), ("touchMove", "#vr-area"), ("touchEnd",)]),
+    # A finger that came down on the field holds no control: sliding onto
+    # one presses nothing. "Reverse" tapped after it shows the page has
+    # taken every move before.
+    ("a finger sliding from the field onto a control",
+     [("touchStart", "#vr-area"), ("touchMove", "Fire"), ("touchEnd",),
+      ("touchStart", "Reverse"), ("touchEnd",)]),
+]
+
 
 class TouchTest(PageTestCase):
     def phone(self, metrics, query="?timing"):
@@ -263,21 +279,15 @@ class TouchTest(PageTestCase):
         device.wait_for_keys(logged, [("keyup", "up"), ("keyup", "left"), ("keyup", "space")],
                              "the keys up as the fingers lift")
 
-        # A touch the browser cancels (a gesture, a call coming in) lets its
-        # key go, as a lifted finger does; so does a finger sliding off its
-        # control onto the field.
-        for how in ("touchCancel", "slide"):
-            with self.subTest(how):
+        for what, steps in FINGER_CASES:
+            with self.subTest(what):
                 logged = len(device.keys_logged())
-                device.touch("touchStart", "Reverse")
-                device.wait_for_keys(logged, [("keydown", "down")], "Reverse held")
-                if how == "slide":
-                    device.touch("touchMove", "#vr-area")
-                    device.wait_for_keys(logged, [("keyup", "down")], "Reverse let go")
-                    device.touch("touchEnd")
-                else:
-                    device.touch(how)
-                    device.wait_for_keys(logged, [("keyup", "down")], "Reverse let go")
+                for kind, *targets in steps:
+                    device.touch(kind, *targets)
+                wanted = [("keydown", "down"), ("keyup", "down")]
+                device.wait_for_keys(logged, wanted, "Reverse held and let go")
+                self.assertEqual(device.keys_logged(logged),
+                                 [(event, KEY_CODES[key]) for event, key in wanted])
 
         device.tap("Menu")
         device.tap(page.button("Exit"))
