@@ -24,6 +24,9 @@ mergeInto(LibraryManager.library, {
     // Where the player's game stands (voidrift_page_show_phase): waiting to
     // start (0), being played (1) or over (2).
     phase: 0,
+    // Whether the first picture is on the screen and what waited for it
+    // (the sound, the speaker button, pads) has started.
+    shownAll: false,
 
     // Runs `work` once no handler of the game waits.
     whenIdle: function(work) {
@@ -73,6 +76,7 @@ mergeInto(LibraryManager.library, {
         get areaHeight() { return PageView.areaHeight; },
         get scale() { return PageView.scale; },
         get fitted() { return PageLayout.fitted(); },
+        get shown() { return VR.shownAll; },
       };
       PageFiles.init();
     },
@@ -162,6 +166,7 @@ mergeInto(LibraryManager.library, {
       PageGamepad.bind();
       PageOffline.keepPage();
       _voidrift_page_shown();
+      VR.shownAll = true;
     },
   },
 

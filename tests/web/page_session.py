@@ -254,6 +254,13 @@ class PageVisit:
                  bool, START_TIMEOUT_S, "the page to start the game, its field fitted")
         self.frames = TickCount(self, FRAME_TIMER)
 
+    def wait_until_shown(self):
+        """Waits for the page to have shown its first picture and started
+        what waits for it: the game's sound and the speaker button. A message
+        the game shows as it starts holds them back until it is closed."""
+        wait_for(lambda: self.script("return !!(window.voidriftPage && voidriftPage.shown)"),
+                 bool, START_TIMEOUT_S, "the page's first picture and its sound")
+
     def close(self):
         with contextlib.suppress(Exception):
             self.browser.quit()

@@ -93,6 +93,7 @@ class PageSoundTest(PageTestCase):
         visit = self.visit(query="?timing", clock_rate=1)
         visit.add_script_to_every_page(AUDIO_TAP_SCRIPT)
         visit.reload()
+        visit.wait_until_shown()
         return visit
 
     def contexts_running(self, page):
@@ -133,6 +134,7 @@ class PageSoundTest(PageTestCase):
         page = self.visit(query="?timing", clock_rate=1)
         page.add_script_to_every_page(SLOW_STORAGE_SCRIPT)
         page.reload()
+        page.wait_until_shown()
         page.confirm_name("Pip")
         page.key("m")
         self.wait_for_speaker(page, ("Sound off", "true"))
@@ -160,6 +162,7 @@ class PageSoundTest(PageTestCase):
         self.wait_for_speaker(page, ("Sound off", "true"))
 
         page.reload()
+        page.wait_until_shown()
         page.confirm_name("Pip")
         self.assertEqual(page.element("#vr-sound").text, "Sound off", "the choice was not kept")
         self.fire(page)
