@@ -391,6 +391,8 @@ class GamepadTest(PageTestCase):
         game started by the pad's Start; the pad's keys logged from there."""
         page = self.visit()
         device = Device(page)
+        # The page listens for pads once its first picture is up.
+        page.wait_until_shown()
         page.script(GAMEPAD_SCRIPT)
         page.script(START_BUTTON % {"on": "true"})
         page.wait_until_play_starts()
@@ -402,6 +404,8 @@ class GamepadTest(PageTestCase):
         # and opens no menu; pressed again in play, it is Esc.
         page = self.visit()
         device = Device(page)
+        # The page listens for pads once its first picture is up.
+        page.wait_until_shown()
         page.script(GAMEPAD_SCRIPT)
         page.script(START_BUTTON % {"on": "true"})
         page.wait_until_play_starts()
