@@ -75,8 +75,12 @@ class CrossReplayTest(PageTestCase):
         # holds it shows it unscaled.
         width, height = page.script("return [voidriftPage.areaWidth, voidriftPage.areaHeight]")
         page.browser.set_window_size(max(1024, width + 100), max(900, height + 200))
-        wait_for(lambda: page.script("return voidriftPage.scale"), lambda scale: scale == 1,
-                 BROWSER_TIMEOUT_S, "the area at its own size")
+        wait_for(lambda: page.script("return voidriftPage.fitted && voidriftPage.scale"),
+                 lambda scale: scale == 1, BROWSER_TIMEOUT_S, "the area at its own size")
+        # The canvases take their new size as the page paints, at the next
+        # display frame: a frame asked for now comes after that paint.
+        page.browser.execute_async_script(
+            "var done = arguments[0]; requestAnimationFrame(function() { done(); });")
         return page.screenshot()
 
     def test_a_game_recorded_in_the_page_replays_natively_and_on_screen(self):
