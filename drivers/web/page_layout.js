@@ -102,7 +102,11 @@ mergeInto(LibraryManager.library, {
     bind: function() {
       window.addEventListener('resize', PageLayout.fit);
       if (typeof ResizeObserver === 'function') {
-        var around = new ResizeObserver(PageLayout.fit);
+        var around = new ResizeObserver(function() {
+          if (!PageLayout.fitted()) {
+            PageLayout.fit();
+          }
+        });
         ['vr-bar', 'vr-steer', 'vr-act'].forEach(function(id) {
           var element = document.getElementById(id);
           if (element) {
