@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uintmax_t kLimit = 16;
 
-enum class OnDisk { kNone, kFile, kTooLong, kDirectory };
+enum class OnDisk { kNone, kFile, kTooLong, kDirectory, kLoopingLink };
 
 struct FallbackCase {
     const char* name;
@@ -30,6 +30,10 @@ void make(const test::ScratchDirectory& directory, const std::string& name, OnDi
         case OnDisk::kFile: directory.write(name, content); break;
         case OnDisk::kTooLong: directory.write(name, std::string(kLimit, ' ')); break;
         case OnDisk::kDirectory: std::filesystem::create_directory(directory.path() / name); break;
+        case OnDisk::kLoopingLink:
+            std::filesystem::create_symlink(std::filesystem::path(name).filename(),
+                                            directory.path() / name);
+            break;
     }
 }
 
@@ -63,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "", ENOENT},
         FallbackCase{"AnUnreadableOneIsNotReplaced", OnDisk::kDirectory, OnDisk::kFile, false, "",
                      EISDIR},
+        // There, though it can never be opened: the player's file, whose
+        // fault the player must hear of, not a missing one.
+        FallbackCase{"ALinkToItselfIsNotReplaced", OnDisk::kLoopingLink, OnDisk::kFile, false, "",
+                     ELOOP},
         FallbackCase{"ATooLongOneIsNotReplaced", OnDisk::kTooLong, OnDisk::kFile, true, "", 0},
         FallbackCase{"ATooLongFallbackIsTooLong", OnDisk::kNone, OnDisk::kTooLong, true, "", 0},
         FallbackCase{"AnUnreadableFallbackIsReported", OnDisk::kNone, OnDisk::kDirectory, false, "",
