@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "drivers/qt/key_codes.h"
 #include "drivers/qt/key_forwarder.h"
@@ -145,6 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
         HeldKeyCase{"PairsUnmarked", AutoRepeat::kReleasePressPairs, true, false, true, 1},
         HeldKeyCase{"PressedAgainLater", AutoRepeat::kReleasePressPairs, true, false, false, 5}),
     [](const ::testing::TestParamInfo<HeldKeyCase>& info) { return info.param.name; });
+
+// Only on an X server: CTest runs it on an Xvfb of its own, which grants
+// detectable auto-repeat as a player's X server does. Taken for refused,
+// every release would wait for a press that never comes, and a key would
+// reach the game a pair's wait late.
+TEST(XServer, GrantsDetectableAutoRepeatSoAReleaseReachesTheFormAtOnce) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const AutoRepeat auto_repeat = drivers::qt::ask_for_detectable_auto_repeat();
+    EXPECT_EQ(auto_repeat, AutoRepeat::kPressesOnly);
+
+    test::SampleForm form;
+    QWindow target;
+    platform::FormHost host{form, nullptr, nullptr};
+    drivers::qt::KeyForwarder forwarder{host.input(), auto_repeat};
+    target.installEventFilter(&forwarder);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&target, &event);
+    }
+    EXPECT_EQ(form.ups, std::vector<int>{37});
+}
 
 TEST_F(SampleWindowTest, ClickedButtonDoesNotTakeSpaceFromTheGame) {
     widget(form.name_box).clearFocus();
