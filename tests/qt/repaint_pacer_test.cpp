@@ -4,9 +4,12 @@
 
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 
 namespace {
 
@@ -80,5 +83,80 @@ TEST_F(RepaintPacerTest, AWaitingRequestIsPaintedEvenWhenNoOtherComes) {
     now_us += 2 * kTickPeriod.count();
     EXPECT_TRUE(QTest::qWaitFor([this] { return widget.paints == 2; }, 1000));
 }
+
+// A late flush paints the slot the form's clock stands in, which it still
+// stands in after it: a further request there waits, and the next tick's
+// picture goes out at once.
+TEST_F(RepaintPacerTest, AfterALateFlushTheNextTickPaintsAtOnce) {
+    pacer.request(widget);
+    pacer.request(widget);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return widget.paints == 2; }, 1000));
+    pacer.request(widget);
+    EXPECT_EQ(widget.paints, 2) << "the late flush painted this tick's slot already";
+
+    now_us += kTickPeriod.count();
+    pacer.request(widget);
+    EXPECT_EQ(widget.paints, 3);
+    now_us += kTickPeriod.count() / 2;
+    pacer.request(widget);
+    EXPECT_EQ(widget.paints, 3) << "a second request in that tick waits";
+}
+
+struct LateFlushCase {
+    const char* name;
+    // Where in its tick the request that waits comes.
+    std::int64_t into_tick_us;
+    // When the next tick comes, late, if it comes before the late flush.
+    std::optional<std::int64_t> next_tick_late_us;
+    // Paints once the late flush's time has passed.
+    int paints;
+};
+
+void PrintTo(const LateFlushCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LateFlush : public RepaintPacerTest, public testing::WithParamInterface<LateFlushCase> {};
+
+// A waiting request is painted at the end of the next tick on the form's
+// clock, not sooner (the next tick usually paints it first) nor later. The
+// moment is judged against two timers started with it, 8 ms before and
+// after: a busy machine fires all three late, but always in the order of
+// their instants.
+TEST_P(LateFlush, PaintsAWaitingRequestAtTheEndOfTheNextTick) {
+    const LateFlushCase& c = GetParam();
+    pacer.request(widget);
+    now_us += c.into_tick_us;
+    pacer.request(widget);
+    ASSERT_EQ(widget.paints, 1);
+    const std::chrono::microseconds wait{2 * kTickPeriod.count() - c.into_tick_us};
+    const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
+    constexpr std::chrono::milliseconds kMargin{8};
+    std::optional<int> paints_before;
+    std::optional<int> paints_after;
+    QTimer::singleShot(wait_ms - kMargin, Qt::PreciseTimer, [&] { paints_before = widget.paints; });
+    QTimer::singleShot(wait_ms + kMargin, Qt::PreciseTimer, [&] { paints_after = widget.paints; });
+    if (c.next_tick_late_us) {
+        now_us += kTickPeriod.count() - c.into_tick_us + *c.next_tick_late_us;
+        pacer.request(widget);
+        EXPECT_EQ(widget.paints, 2) << "the late tick paints at once";
+    }
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints_after.has_value(); }, 5000));
+    EXPECT_EQ(paints_before, c.next_tick_late_us ? 2 : 1);
+    EXPECT_EQ(paints_after, c.paints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, LateFlush,
+    testing::Values(LateFlushCase{"ComingAtTheStartOfATick", 0, std::nullopt, 2},
+                    LateFlushCase{"ComingAtTheEndOfATick", kTickPeriod.count() - 1, std::nullopt,
+                                  2},
+                    LateFlushCase{"ComingMidTick", kTickPeriod.count() / 2, std::nullopt, 2},
+                    // A tick whose wake-up comes 20 ms late, in the tick after its own,
+                    // paints at once and takes the waiting request with it: the late
+                    // flush then paints nothing more.
+                    LateFlushCase{"OvertakenByATick20MsLate", kTickPeriod.count() / 2, 20'000, 2}),
+    [](const testing::TestParamInfo<LateFlushCase>& info) { return std::string(info.param.name); });
 
 } // namespace
