@@ -5,7 +5,7 @@
 namespace game {
 
 Form1::Form1(std::uint64_t seed, maths::Random::Clock clock)
-    : Form(std::vector<std::string>(kTimerOrder.begin(), kTimerOrder.end())),
+    : Form(std::vector<std::string>(kTimerOrder.begin(), kTimerOrder.end()), "Voidrift II"),
       world_(seed, std::move(clock)),
       steering_(scheduler(), world_),
       actual_fire_timer_(scheduler(), "actual_fire_timer", 1, false),
@@ -16,7 +16,7 @@ Form1::Form1(std::uint64_t seed, maths::Random::Clock clock)
       hyperspace_(*this, world_),
       start_screen_(scheduler()),
       options_(*this, world_, start_screen_.paused_label, start_screen_.Game_over) {
-    Caption = "Voidrift II";
+    Caption = name();
 
     // Lines first, so that every frame and label covers them.
     add(Vertex_);
@@ -87,7 +87,7 @@ void Form1::save_high_score() {
     const std::string problem =
         game_stuff_.save_high_score(start_screen_.Name_box.Text, world_.points);
     if (!problem.empty()) {
-        message_box(problem);
+        message_box(problem, scores::kScoreFileName);
     }
 }
 

@@ -71,8 +71,8 @@ void Form1::end_game() {
 }
 
 void Form1::show_frame_rate() {
-    Caption = "Voidrift II  running @ " +
-              std::to_string(maths::saturate16(world_.frame_count * 2)) + " FPS";
+    Caption = name() + "  running @ " + std::to_string(maths::saturate16(world_.frame_count * 2)) +
+              " FPS";
     world_.frame_count = 0;
 }
 

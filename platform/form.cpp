@@ -5,7 +5,8 @@
 
 namespace platform {
 
-Form::Form(std::vector<std::string> timer_order) : scheduler_(std::move(timer_order)) {}
+Form::Form(std::vector<std::string> timer_order, std::string name)
+    : scheduler_(std::move(timer_order)), name_(std::move(name)) {}
 
 void Form::set_recorder(Recorder* recorder) {
     recorder_ = recorder;
@@ -36,7 +37,7 @@ void Form::Refresh() {
 
 void Form::message_box(const std::string& text, const std::string& subject) {
     if (show_message) {
-        show_message(subject.empty() ? Caption : Caption + " - " + subject, text);
+        show_message(subject.empty() ? name_ : name_ + " - " + subject, text);
     }
     // Written once the player has closed the box, as the game goes on then.
     if (recorder_ != nullptr) {

@@ -60,8 +60,9 @@ public:
     static constexpr float kDesignClientHeightTwips = 7275;
 
     // `timer_order` names every timer of the form, in the order they fire
-    // when due at the same instant (see Scheduler).
-    explicit Form(std::vector<std::string> timer_order);
+    // when due at the same instant (see Scheduler). `name` is the program's,
+    // which titles its message boxes.
+    explicit Form(std::vector<std::string> timer_order, std::string name = {});
     virtual ~Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -109,11 +110,13 @@ public:
     const std::vector<PlottedPoint>& points() const { return points_; }
     std::uint64_t refresh_count() const { return refresh_count_; }
 
-    // Shows a modal message box with an OK button, titled with the caption
-    // and, for a message about one thing among several (a file), with
-    // `subject` after it, so that two boxes of the same text tell apart;
-    // returns when it is closed.
+    // Shows a modal message box with an OK button and returns when it is
+    // closed. Every box is titled with the program's name, never with the
+    // caption, which the frame rate takes over; a message about one thing
+    // among several (a file) has `subject` after it, so that two boxes of
+    // the same text tell apart.
     void message_box(const std::string& text, const std::string& subject = {});
+    const std::string& name() const { return name_; }
     // Reads a whole text file, from the disk or, in a replay, from the demo.
     [[nodiscard]] TextFileRead read_text_file(const std::string& name, std::uintmax_t limit);
     // Where the game's file reads are answered from, when not straight from
@@ -167,6 +170,7 @@ public:
 
 private:
     Scheduler scheduler_;
+    std::string name_;
     Recorder* recorder_ = nullptr;
     bool keeps_frame_hashes_ = false;
     std::uint64_t frames_hashed_ = 0;
