@@ -51,7 +51,7 @@ void FormHost::wake() {
 void FormHost::keep_timing_log(std::function<void(const std::string&)> write) {
     TimingLog& log = timing_log_.emplace(std::move(write));
     log.log_timer_ticks(form_.scheduler());
-    input_.on_input = [&log](const Entry& entry) { log.log_input(entry); };
+    input_.on_input = [&log, this](const Entry& entry) { log.log_input(entry, form_); };
 }
 
 View* FormHost::view_at(std::size_t index) const {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/form.h"
 #include "platform/journal_entry.h"
 #include "platform/scheduler.h"
 
@@ -14,6 +15,7 @@ namespace platform {
 //     <time> tick <timer name> <due>  a timer's tick is delivered, before its handler
 //     <time> keydown <code>           the form receives a key-down, before its handler
 //     <time> keyup <code>             the form receives a key-up, before its handler
+//     <time> resize <cw> <ch> <ow> <oh>  the form has new sizes, before its Resize
 //     <time> sound <cue>              a cue is handed to the sound device (desktop)
 //
 // <time> is the driver's clock as the tests on it read it: the desktop's
@@ -22,8 +24,9 @@ namespace platform {
 // microsecond. <due> is the tick's instant on the game's clock in
 // microseconds: when it was due, however late the driver ran it. <code> is
 // the form's key code (32 Space, 37 to 40 the arrows, 13 Enter), <cue> the
-// cue's name (sound/cue.h). Fields are separated by one blank; a timer's
-// name is its control's name and holds none.
+// cue's name (sound/cue.h). <cw> <ch> are the client area's width and height
+// the form now reads, <ow> <oh> its outer size, in twips. Fields are separated by one blank; a
+// timer's name is its control's name and holds none.
 class TimingLog {
 public:
     // `write` stamps a line (given without its time) with the driver's
@@ -33,8 +36,9 @@ public:
     // Logs every tick of every timer of `scheduler`. Call once, after every
     // timer has its handler.
     void log_timer_ticks(Scheduler& scheduler);
-    // Logs an input the form receives (keys only); call as its handler runs.
-    void log_input(const Entry& entry);
+    // Logs an input `form` receives (keys and its new sizes); call as its
+    // handler runs.
+    void log_input(const Entry& entry, const Form& form);
 
 private:
     std::function<void(const std::string&)> write_;

@@ -1,8 +1,9 @@
 """The game's timing log: with VOIDRIFT_TICK_LOG naming a file, the game
 writes there every timer tick it delivers and every key event its form
 receives, one line each, as `<monotonic ns> tick <timer name> <due us>`,
-`<monotonic ns> keydown <code>` or `<monotonic ns> keyup <code>`
-(platform/timing_log.h). The times are on the clock of
+`<monotonic ns> keydown <code>` or `<monotonic ns> keyup <code>`, and every
+size the form takes, `<monotonic ns> resize <client width> <client height>
+<outer width> <outer height>` in twips (platform/timing_log.h). The times are on the clock of
 time.monotonic_ns()."""
 
 import bisect
@@ -43,6 +44,18 @@ def due_ns(events, tick):
     the game's clock, placed by the tick the machine woke least late for."""
     offset = min(event.ns - event.due * 1000 for event in events if event.kind == "tick")
     return tick.due * 1000 + offset
+
+
+def form_sizes(path):
+    """Every size the form has taken so far, in pixels, as (client width,
+    client height, outer width, outer height)."""
+    try:
+        with open(path) as file:
+            lines = [line.split() for line in file if line.endswith("\n")]
+    except FileNotFoundError:
+        return []
+    return [tuple(int(twips) // 15 for twips in fields[2:6])
+            for fields in lines if fields[1] == "resize"]
 
 
 def key_times(events, kind, code):
