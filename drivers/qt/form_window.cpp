@@ -17,10 +17,31 @@
 namespace drivers::qt {
 namespace {
 
+// The window's bounds, in Qt's logical pixels, which the game's twips are
+// counted in (15 to the pixel at any device pixel ratio).
+//
 // The game keeps positions in 16-bit twips, so the window's outer size must
 // stay below 32767 twips (2184 px) or objects could not reach its far edges
 // to wrap. The margin leaves room for a window manager's frame.
 constexpr int kLargestClientSidePixels = 32767 / platform::Form::kTwipsPerPixel - 64;
+
+// The smallest field in which the game is still the game: every menu is
+// centred on the window, and the widest thing centred is the "GAME OVER"
+// label (3615 twips), the tallest the options menu (2175) with a status label
+// (975) above it, so twice that label's height beside the menu. The margin
+// leaves room for a window manager's frame, which moves the centre by half
+// its size. A window squeezed to nothing would pile every rock onto the
+// craft and end the game.
+constexpr int kFrameMarginPixels = 32;
+constexpr int kSmallestClientWidthPixels =
+    3615 / platform::Form::kTwipsPerPixel + kFrameMarginPixels;
+constexpr int kSmallestClientHeightPixels =
+    (2175 + 2 * 975) / platform::Form::kTwipsPerPixel + kFrameMarginPixels;
+
+QSize within_bounds(const QSize& client) {
+    return client.expandedTo({kSmallestClientWidthPixels, kSmallestClientHeightPixels})
+        .boundedTo({kLargestClientSidePixels, kLargestClientSidePixels});
+}
 
 float to_twips(int pixels) {
     return static_cast<float>(pixels * platform::Form::kTwipsPerPixel);
@@ -58,6 +79,7 @@ void FormWindow::start() {
         host_.keep_timing_log(std::move(write));
     }
     sync();
+    setMinimumSize(kSmallestClientWidthPixels, kSmallestClientHeightPixels);
     setMaximumSize(kLargestClientSidePixels, kLargestClientSidePixels);
     resize(platform::to_pixels(platform::Form::kDesignClientWidthTwips),
            platform::to_pixels(platform::Form::kDesignClientHeightTwips));
@@ -173,10 +195,13 @@ void FormWindow::show_caption(const std::string& caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
 
+// The form is handed the bounded size even while the window is outside its
+// bounds (see resizeEvent), with the frame around it as it is.
 platform::WindowSizes FormWindow::window_sizes() const {
-    const QRect outer = frameGeometry();
-    return {to_twips(width()), to_twips(height()), to_twips(outer.width()),
-            to_twips(outer.height())};
+    const QSize client = within_bounds(size());
+    const QSize frame = frameGeometry().size() - size();
+    return {to_twips(client.width()), to_twips(client.height()),
+            to_twips(client.width() + frame.width()), to_twips(client.height() + frame.height())};
 }
 
 void FormWindow::report_size() {
@@ -206,8 +231,19 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     report_first_paint();
 }
 
+// The minimum and maximum sizes are only hints to a window manager. With
+// none, the X server carries out another client's resize request itself
+// (xdotool windowsize 5000 5000, or 1 1), and Qt reports the size it made.
+// The form reads that size bounded (see window_sizes), and the window asks
+// to be brought back within its bounds, so the player sees the whole field
+// and nothing beyond it. Where the request back is refused (a tiling window
+// manager that gives the window its tile), the form still plays within the
+// bounds.
 void FormWindow::resizeEvent(QResizeEvent* /*event*/) {
     report_size();
+    if (within_bounds(size()) != size()) {
+        resize(within_bounds(size()));
+    }
 }
 
 void FormWindow::moveEvent(QMoveEvent* /*event*/) {

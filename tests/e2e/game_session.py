@@ -201,9 +201,18 @@ class GameSession:
         self._xdotool("windowclose", self.window())
 
     def resize(self, width, height):
-        self._xdotool("windowsize", self.window(), width, height)
+        self.ask_for_size(width, height)
         wait_for(self.window_size, lambda size: size == (width, height), WINDOW_TIMEOUT_S,
                  f"the window to become {width} x {height}")
+
+    def ask_for_size(self, width, height):
+        """Asks for a size from another client, as a window manager or a
+        script does, whether or not the game's window then takes it."""
+        self._xdotool("windowsize", self.window(), width, height)
+
+    def form_sizes(self):
+        """Every size the form has taken, from its timing log (timing_log.py)."""
+        return timing_log.form_sizes(self.timing_log)
 
     # Play ---------------------------------------------------------------
 

@@ -8,6 +8,10 @@ import math
 
 TWIPS_PER_PIXEL = 15
 CLIENT_SIZE = (679, 485)  # 10185 x 7275 twips
+# The window's bounds (drivers/qt/form_window.cpp): the smallest client
+# area, and the largest side.
+SMALLEST_CLIENT_SIZE = (273, 307)
+LARGEST_CLIENT_SIDE = 2120
 
 
 def to_pixels(twips):

@@ -2,8 +2,8 @@
 on screen: all three must end in the same world.
 
 A seeded random player holds keys, jumps through hyperspace, opens and
-closes the options menu and resizes the window; a small window then brings
-the game to its end. The recording's summary, the HUD digits read off the
+closes the options menu and resizes the window; the smallest window then
+brings the game to its end. The recording's summary, the HUD digits read off the
 screen and highscores.txt are what the replays must match. (How the screen
 of a playback shows a game's end is checked on a golden demo, whose last
 picture stays: test_game_over.py.)
@@ -25,8 +25,9 @@ from polling import wait_for
 from seven_segments import UNREADABLE, read_lives, read_points
 
 PLAYER_SEED = 20261217
-# A minute of play in a 60 x 60 window: far more than the rocks ever need.
-GAME_OVER_FRAMES = 64 * 60
+# Play in the smallest window the game allows: over thousands of games on the
+# headless driver the rocks never took half a minute to end one there.
+GAME_OVER_FRAMES = 64 * 90
 PICTURE_TIMEOUT_S = 10
 # These only stop a hang: the headless replay runs as fast as it can, the
 # playback on screen at the recorded pace.
@@ -103,7 +104,7 @@ class DemoTest(GameTestCase):
         game = self.start_session(["--record", "game.demo"])
         game.confirm_name("Ada")
         self.play_like_a_random_player(game, random.Random(PLAYER_SEED))
-        game.resize(60, 60)
+        game.resize(*layout.SMALLEST_CLIENT_SIZE)
         saved = game.wait_in_play(game.high_scores,
                                   lambda content: content and content.endswith(b"\r\n"),
                                   GAME_OVER_FRAMES, "highscores.txt")

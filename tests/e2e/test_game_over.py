@@ -1,8 +1,8 @@
 """Losing the craft's lives, the end of the game, the score file, Exit and
 the window's destruction.
 
-A small window brings the rocks onto the craft in the middle at once: the
-game's field is the window, so a player who shrinks it loses fast. How fast
+The smallest window brings the rocks onto the craft in the middle soon: the
+game's field is the window, so a player who shrinks it loses faster. How fast
 depends on the rocks, which come from the wall clock: the course that must
 be watched life by life is a golden demo replayed on screen, and a live
 game is given its time in frames played, not in seconds.
@@ -20,8 +20,9 @@ from polling import Settled, wait_for
 from seven_segments import UNREADABLE, read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Ada,(\d+):\r\n$")
-# A minute of play in a 60 x 60 window: far more than the rocks ever need.
-GAME_OVER_FRAMES = 64 * 60
+# Play in the smallest window the game allows: over thousands of games on the
+# headless driver the rocks never took half a minute to end one there.
+GAME_OVER_FRAMES = 64 * 90
 PICTURE_TIMEOUT_S = 5
 # The playback runs at the recorded pace; this only stops a hang.
 PLAYBACK_TIMEOUT_S = 120
@@ -75,7 +76,7 @@ class GameOverTest(GameTestCase):
         game.key_down("space")
         game.wait_for_picture(lambda shot: shot.dots(layout.above_craft()), "a shot")
         game.key_up("space")
-        game.resize(60, 60)
+        game.resize(*layout.SMALLEST_CLIENT_SIZE)
 
         saved = game.wait_in_play(game.high_scores,
                                   lambda content: content and content.endswith(b"\r\n"),
@@ -131,7 +132,7 @@ class GameOverTest(GameTestCase):
         game.wait_for_picture(lambda shot: picture.options_menu_hidden(shot, size),
                               "the menu to close")
 
-        game.resize(60, 60)
+        game.resize(*layout.SMALLEST_CLIENT_SIZE)
         game.wait_in_play(game.high_scores, lambda content: content is not None,
                           GAME_OVER_FRAMES, "the game to end")
         game.resize(*size)

@@ -26,6 +26,9 @@ APPLICATION_ID = "io.github.voidrift.VoidriftII"
 OUTLINE_FILES = ("ship.txt", "asteroid.txt")
 SCORE_LINE = re.compile(rb"^Ada,(\d+):\r\n$")
 GAME_OVER_TIMEOUT_S = 20
+# Play in the smallest window the game allows: over thousands of games on the
+# headless driver the rocks never took half a minute to end one there.
+GAME_OVER_FRAMES = 64 * 90
 DIALOG_TIMEOUT_S = 10
 # A craft that is one long upright line: drawn, it fills the column above
 # the middle, where the shipped craft, 200 twips round, never reaches.
@@ -82,11 +85,11 @@ class InstalledGameTest(unittest.TestCase):
         game.confirm_name("Ada")
         for name in OUTLINE_FILES:
             self.assertEqual(self.in_data_dir(name), self.shipped(name), name)
-        # A small window brings the rocks onto the craft at once.
-        game.resize(60, 60)
-        saved = wait_for(lambda: self.read_if_there("highscores.txt"),
-                         lambda content: content and content.endswith(b"\r\n"),
-                         GAME_OVER_TIMEOUT_S, "highscores.txt in the data directory")
+        # The smallest window brings the rocks onto the craft soon.
+        game.resize(*layout.SMALLEST_CLIENT_SIZE)
+        saved = game.wait_in_play(lambda: self.read_if_there("highscores.txt"),
+                                  lambda content: content and content.endswith(b"\r\n"),
+                                  GAME_OVER_FRAMES, "highscores.txt in the data directory")
         self.assertRegex(saved, SCORE_LINE)
         self.assertNotIn("highscores.txt", os.listdir(game.workdir),
                          "the score went to the working directory")

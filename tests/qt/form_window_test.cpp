@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -250,5 +252,52 @@ TEST_F(SampleWindowTest, UnloadClosesTheWindow) {
     window.deliver([&] { form.unload(); });
     EXPECT_FALSE(window.isVisible());
 }
+
+// A size the platform itself gives the window, past the size hints, as a bare
+// X server carries out another client's resize request: the window goes back
+// within its bounds, and the form never reads the size it was given.
+struct PlatformSizeCase {
+    const char* name;
+    QSize given;
+    QSize kept;
+};
+
+void PrintTo(const PlatformSizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PlatformGivenSize : public testing::TestWithParam<PlatformSizeCase> {};
+
+TEST_P(PlatformGivenSize, IsBroughtBackWithinTheWindowsBounds) {
+    struct ResizeLog : test::SampleForm {
+        void Resize() override { client_sizes.emplace_back(client_width(), client_height()); }
+        std::vector<std::pair<float, float>> client_sizes;
+    } form;
+    drivers::qt::FormWindow window{form};
+    window.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.client_sizes.empty(); }, 5000));
+
+    window.windowHandle()->resize(GetParam().given);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == GetParam().kept; }, 5000))
+        << window.width() << " x " << window.height();
+    QCoreApplication::processEvents();
+
+    const std::pair<float, float> kept(static_cast<float>(GetParam().kept.width() * 15),
+                                       static_cast<float>(GetParam().kept.height() * 15));
+    EXPECT_EQ(form.client_sizes.back(), kept);
+    for (const auto& [width, height] : form.client_sizes) {
+        EXPECT_GE(width, 273 * 15);
+        EXPECT_LE(width, 2120 * 15);
+        EXPECT_GE(height, 307 * 15);
+        EXPECT_LE(height, 2120 * 15);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormWindowTest, PlatformGivenSize,
+    testing::Values(PlatformSizeCase{"SqueezedToAPixel", {1, 1}, {273, 307}},
+                    PlatformSizeCase{"PastTheLargestSide", {5000, 5000}, {2120, 2120}},
+                    PlatformSizeCase{"OneSideEachWay", {5000, 100}, {2120, 307}}),
+    [](const testing::TestParamInfo<PlatformSizeCase>& info) { return info.param.name; });
 
 } // namespace
