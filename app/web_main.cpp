@@ -73,14 +73,17 @@ void read_missing_files_from_shipped_ones(platform::Form& form) {
     };
 }
 
-// What the game's start would say of a shape file holding `text`: the
-// outline loader's own message boxes, on a form that only listens.
-std::string shape_problem(const std::string& name, const std::string& text) {
+// Why a shape file of `length` bytes holding `text` would not be drawn
+// whole: the outline loader's own words for a file too long, read by a form
+// that only listens, and the parser's for the first bad record. Without the
+// text, only a file too long has a problem yet.
+std::string shape_problem(const std::string& name, std::uintmax_t length,
+                          const std::optional<std::string>& text) {
     platform::Form form({});
-    form.file_source = [&text](const std::string&, std::uintmax_t limit) {
-        platform::TextFileRead file{.opened = true, .length = text.size()};
-        if (file.length < limit) {
-            file.text = text;
+    form.file_source = [length, &text](const std::string&, std::uintmax_t limit) {
+        platform::TextFileRead file{.opened = true, .length = length};
+        if (length < limit && text) {
+            file.text = *text;
         }
         return file;
     };
@@ -90,8 +93,15 @@ std::string shape_problem(const std::string& name, const std::string& text) {
             problem = message;
         }
     };
-    static_cast<void>(game::load_outline(form, name));
-    return problem;
+    const std::optional<std::string> read = game::read_outline_file(form, name);
+    if (!read || !text) {
+        return problem;
+    }
+    const game::OutlineParse parse = game::parse_outline(*read);
+    if (!parse.problem.empty()) {
+        return parse.problem;
+    }
+    return parse.records.empty() ? "it holds no outline" : "";
 }
 
 // Play runs from the name confirmed until "GAME OVER" shows, in the options

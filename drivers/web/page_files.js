@@ -79,14 +79,18 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // What the game's start would say of the shape file, or null.
-    shapeProblem: function(name, bytes) {
+    // Why the game would not draw the shape file `name` of `size` bytes
+    // whole, or null. Without its `bytes`, only what the size alone decides.
+    shapeProblem: function(name, size, bytes) {
       var nameSize = lengthBytesUTF8(name) + 1;
       var namePointer = _malloc(nameSize);
       stringToUTF8(name, namePointer, nameSize);
-      var bytesPointer = _malloc(Math.max(1, bytes.length));
-      HEAPU8.set(bytes, bytesPointer);
-      var problemPointer = _voidrift_shape_problem(namePointer, bytesPointer, bytes.length);
+      var bytesPointer = 0;
+      if (bytes) {
+        bytesPointer = _malloc(Math.max(1, bytes.length));
+        HEAPU8.set(bytes, bytesPointer);
+      }
+      var problemPointer = _voidrift_shape_problem(namePointer, size, bytesPointer);
       _free(namePointer);
       _free(bytesPointer);
       if (!problemPointer) {
@@ -97,8 +101,15 @@ mergeInto(LibraryManager.library, {
       return problem;
     },
 
+    // What the page says of a shape file it refused: the file goes, the
+    // shapes in use stay.
+    refusal: function(name, problem) {
+      return name + ' is refused (' + problem + '); the shapes in use are unchanged.';
+    },
+
     // The player's own shapes, for the next start, each only when the game
-    // would draw it whole.
+    // would draw it whole. A file too long is refused by its size, unread:
+    // the browser would hold all of it in memory, and then the game a copy.
     loadShapes: function(input) {
       var files = Array.from(input.files);
       input.value = '';
@@ -108,11 +119,15 @@ mergeInto(LibraryManager.library, {
         return;
       }
       Promise.all(wanted.map(function(file) {
+        var tooLong = PageFiles.shapeProblem(file.name, file.size, null);
+        if (tooLong !== null) {
+          return PageFiles.refusal(file.name, tooLong);
+        }
         return file.arrayBuffer().then(function(buffer) {
           var bytes = new Uint8Array(buffer);
-          var problem = PageFiles.shapeProblem(file.name, bytes);
+          var problem = PageFiles.shapeProblem(file.name, bytes.length, bytes);
           if (problem !== null) {
-            return file.name + ' is not loaded: ' + problem;
+            return PageFiles.refusal(file.name, problem);
           }
           PageFileSystem.put(PageFileSystem.keptFolder + '/' + file.name, bytes);
           return PageStorage.put(file.name, bytes).then(function(failure) {

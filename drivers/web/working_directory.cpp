@@ -36,14 +36,19 @@ void check_shapes_with(ShapeCheck check) {
 
 } // namespace drivers::web
 
-// The game's words for the shape file `name` of `length` bytes, in a
-// malloc'd string the page frees; null when the game would draw it whole.
-extern "C" EMSCRIPTEN_KEEPALIVE char* voidrift_shape_problem(const char* name, const char* bytes,
-                                                             int length) {
+// The game's words for why the shape file `name` of `length` bytes is not
+// drawn whole, in a malloc'd string the page frees; null when it would be.
+// Without `bytes` (null), the length alone is judged: the page asks so
+// before it reads a file the player picked.
+extern "C" EMSCRIPTEN_KEEPALIVE char* voidrift_shape_problem(const char* name, double length,
+                                                             const char* bytes) {
+    const auto size = static_cast<std::uintmax_t>(length);
+    std::optional<std::string> text;
+    if (bytes != nullptr) {
+        text.emplace(bytes, static_cast<std::size_t>(size));
+    }
     const std::string problem =
-        drivers::web::shape_check
-            ? drivers::web::shape_check(name, std::string(bytes, static_cast<std::size_t>(length)))
-            : std::string();
+        drivers::web::shape_check ? drivers::web::shape_check(name, size, text) : std::string();
     if (problem.empty()) {
         return nullptr;
     }

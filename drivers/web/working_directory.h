@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace drivers::web {
@@ -17,9 +19,11 @@ inline constexpr const char* kShippedFolder = "/shipped";
 // cannot be kept.
 [[nodiscard]] std::string open_working_directory();
 
-// What the game would say of a shape file `name` holding `text` at its
-// start, in its own words; empty when it would draw the shape whole.
-using ShapeCheck = std::function<std::string(const std::string& name, const std::string& text)>;
+// Why the game would not draw a shape file `name` of `length` bytes whole,
+// in its own words; empty when it would. Without the `text`, only what the
+// length alone decides: a file too long is refused before it is read.
+using ShapeCheck = std::function<std::string(const std::string& name, std::uintmax_t length,
+                                             const std::optional<std::string>& text)>;
 
 // The page checks each shape file the player loads with `check` before it
 // keeps it.
