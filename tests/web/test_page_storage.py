@@ -120,6 +120,17 @@ class TwoTabsTest(StorageTestCase):
         page.element("#vr-scores").click()
         self.assertEqual(self.downloaded(page, "highscores.txt"), saved)
 
+    def test_the_scores_download_as_kept_now_not_as_this_tab_read_them(self):
+        page = self.visit()
+        older, newer = b"Tab B,10:\r\n", b"Tab A,20:\r\nTab B,10:\r\n"
+        page.keep_file("highscores.txt", older)
+        # This tab starts with its own copy of the scores ...
+        page.reload()
+        # ... and another tab's game ends later, keeping its score.
+        page.keep_file("highscores.txt", newer)
+        page.element("#vr-scores").click()
+        self.assertEqual(self.downloaded(page, "highscores.txt"), newer)
+
 
 class StorageRefusedTest(StorageTestCase):
     # Each as the page's scripts find it, before they run.
@@ -172,13 +183,35 @@ class StorageRefusedTest(StorageTestCase):
         self.assertIsNone(page.dialog_text())
 
 
+# Counts, in window.voidriftFileReads, every read the page asks of a file
+# the player picked, with its size: the bytes of a file a read never asked
+# for never reached the page.
+COUNT_FILE_READS_SCRIPT = """
+window.voidriftFileReads = [];
+function counted(owner, method) {
+  var read = owner.prototype[method];
+  owner.prototype[method] = function() {
+    var blob = this instanceof Blob ? this : arguments[0];
+    window.voidriftFileReads.push(method + ' ' + (blob && blob.size));
+    return read.apply(this, arguments);
+  };
+}
+['arrayBuffer', 'text', 'stream', 'slice'].forEach(function(method) { counted(Blob, method); });
+['readAsArrayBuffer', 'readAsText', 'readAsBinaryString', 'readAsDataURL'].forEach(
+  function(method) { counted(FileReader, method); });
+"""
+# Far more than the page could hold in memory twice over: a read of it
+# aborts the page.
+HUGE_SHAPE_BYTES = 1536 * 1024 * 1024
+
+
 class LoadShapesTest(StorageTestCase):
     # Files the game would not draw whole, and the loader's words for each.
     BAD_SHAPES = [
-        ("empty", b"", "ship.txt holds no outline"),
-        ("binary", bytes(range(256)) * 4, "ship.txt: record 1 is not"),
+        ("empty", b"", "it holds no outline"),
+        ("binary", bytes(range(256)) * 4, "record 1 is not four whole numbers from -32768 to 32767"),
         ("too long", b"0,200,180,200:\r\n" * 2048, "This file is longer than 32Kb"),
-        ("cut short", OWN_SHIP + b"10,20,30", "ship.txt: record 2 is not closed"),
+        ("cut short", OWN_SHIP + b"10,20,30", 'record 2 is not closed by ":"'),
     ]
 
     def test_a_bad_shape_is_refused_and_the_shipped_ones_come_back(self):
@@ -189,7 +222,10 @@ class LoadShapesTest(StorageTestCase):
                 with self.subTest(kind):
                     page.script("document.getElementById('vr-status').textContent = ''")
                     status = self.pick_shape(page, folder, "ship.txt", content)
-                    self.assertIn("ship.txt is not loaded: " + message, status)
+                    # Said as it is: nothing of the file is kept, nothing
+                    # of the shapes in use changes.
+                    self.assertEqual(status, f"ship.txt is refused ({message});"
+                                             " the shapes in use are unchanged.")
                     self.assertEqual(page.read_file("ship.txt"), OWN_SHIP)
         page.element("#vr-shipped-shapes").click()
         self.wait_for_status(page, lambda text: "shipped shapes are back" in text,
@@ -199,3 +235,25 @@ class LoadShapesTest(StorageTestCase):
         page.reload()
         page.confirm_name("Ada")
         self.assertIsNone(page.dialog_text())
+
+    def test_a_shape_file_too_long_is_refused_unread(self):
+        # The first length refused, and one far past it.
+        for kind, size in [("at the limit", 32767), ("a huge one", HUGE_SHAPE_BYTES)]:
+            with self.subTest(kind), tempfile.TemporaryDirectory() as folder:
+                page = self.visit()
+                page.add_script_to_every_page(COUNT_FILE_READS_SCRIPT)
+                page.reload()
+                path = os.path.join(folder, "asteroid.txt")
+                # Sparse: no disk is written for it.
+                with open(path, "wb") as file:
+                    file.truncate(size)
+                page.pick_file("vr-shapes", path)
+                status = self.wait_for_status(page, lambda text: "asteroid.txt" in text,
+                                              "the page to answer asteroid.txt")
+                self.assertEqual(status, "asteroid.txt is refused (This file is longer than 32Kb);"
+                                         " the shapes in use are unchanged.")
+                self.assertEqual(page.script("return voidriftFileReads"), [])
+                self.assertIsNone(page.read_file("asteroid.txt"))
+                # The page plays on.
+                page.confirm_name("Ada")
+                page.wait_for_frames(8)
