@@ -1,8 +1,8 @@
 // The game in a web page. The page's address chooses what it does: a game
 // as usual, `?record` (or `?record=NAME.demo`) to record a demo as the game
-// goes, `?replay=NAME.demo` to watch a demo the player picked. The browser's
-// event loop drives the game once main returns, so everything here lives as
-// long as the page.
+// goes, under a name of its own from the date and time, `?replay=NAME.demo`
+// to watch a demo the player picked. The browser's event loop drives the
+// game once main returns, so everything here lives as long as the page.
 
 #include <chrono>
 #include <cstdint>
@@ -26,9 +26,6 @@ namespace {
 using drivers::web::GamePhase;
 using drivers::web::WebDriver;
 
-// Where the page keeps the demos a player picks to replay.
-constexpr const char* kPickedDemos = "demos/";
-constexpr const char* kDefaultRecording = "recorded.demo";
 // Where the page keeps the player's choice to mute the game.
 constexpr const char* kSoundChoice = "sound";
 
@@ -153,8 +150,10 @@ void record(const std::string& name) {
 }
 
 void replay(const std::string& name) {
-    static ReplaySession session(kPickedDemos + name);
+    static ReplaySession session(drivers::web::kPickedFolder + name);
+    static const std::string picked = name;
     if (!session.error().empty()) {
+        drivers::web::forget_picked_demo(picked);
         WebDriver::show_message(session.error());
         WebDriver::end("The demo could not be replayed.");
         return;
@@ -163,6 +162,7 @@ void replay(const std::string& name) {
     hear(session.form());
     driver().play(session.form(), session.player(), [] {
         const std::string verdict = replay_verdict(session.player());
+        drivers::web::forget_picked_demo(picked);
         print(game_summary(session.form()) + verdict + "playback finished\n");
         WebDriver::show_status("Replay finished: " + verdict.substr(verdict.find('\n') + 1));
     });
@@ -179,7 +179,7 @@ int main() {
     if (const auto demo = drivers::web::page_parameter("replay")) {
         replay(*demo);
     } else if (const auto recording = drivers::web::page_parameter("record")) {
-        record(recording->empty() ? kDefaultRecording : *recording);
+        record(recording->empty() ? drivers::web::claim_recording_name() : *recording);
     } else {
         play();
     }

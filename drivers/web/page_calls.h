@@ -41,6 +41,12 @@ void voidrift_page_show_sound(int muted);
 int voidrift_page_storage_kept();
 void voidrift_page_status(const char* text);
 void voidrift_page_keep_recording(const char* path);
+// 1 once `name` is this page's, kept empty in the browser's storage (or in
+// the page's memory where the browser keeps nothing); 0 when it is taken.
+// Returns once the storage has answered.
+int voidrift_page_claim_recording(const char* name);
+// The demo picked as `name` is kept no more.
+void voidrift_page_forget_picked(const char* name);
 // The player's game is waiting to start (0), being played (1) or over (2).
 void voidrift_page_show_phase(int phase);
 void voidrift_page_end(const char* note);

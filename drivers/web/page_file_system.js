@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
   $PageFileSystem__deps: ['$PageStorage'],
   $PageFileSystem: {
     // Path -> {bytes, size}: the capacity of `bytes` may run past the size.
+    // A file the player picked is {blob, size} instead: the browser's File,
+    // read a piece at a time as the game reads it, never held whole.
     files: {},
     // Path -> true.
     folders: {'/': true},
@@ -59,6 +61,11 @@ mergeInto(LibraryManager.library, {
         PageFileSystem.folders[folder] = true;
       }
       PageFileSystem.files[path] = {bytes: bytes, size: bytes.length};
+    },
+
+    putBlob: function(path, blob) {
+      PageFileSystem.put(path, new Uint8Array(0));
+      PageFileSystem.files[path] = {blob: blob, size: blob.size};
     },
 
     contents: function(path) {
@@ -123,6 +130,8 @@ mergeInto(LibraryManager.library, {
         return -{{{ cDefine('ENOENT') }}};
       }
       PageFileSystem.put(path, new Uint8Array(0));
+    } else if (writes && file.blob) {
+      return -{{{ cDefine('EROFS') }}};
     } else if (writes && (flags & {{{ cDefine('O_TRUNC') }}})) {
       file.size = 0;
     }
@@ -164,24 +173,43 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
-  fd_read__deps: ['$PageFileSystem'],
+  fd_read__deps: ['$PageFileSystem', '$VR'],
+  // A picked file's piece comes from the browser's File, and the game's
+  // handler waits for it as for a message box: a demo of any length
+  // replays from a few of its pieces in memory at a time.
   fd_read: function(fd, iov, iovcnt, pnum) {
     var stream = PageFileSystem.stream(fd);
     if (!stream) {
       return {{{ cDefine('EBADF') }}};
     }
     var file = PageFileSystem.fileAt(stream.path);
-    var read = 0;
+    var wanted = 0;
     for (var i = 0; i < iovcnt; ++i) {
-      var pointer = {{{ makeGetValue('iov', 'i * 8', 'i32') }}};
-      var length = {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
-      var piece = file.bytes.subarray(stream.position, Math.min(file.size, stream.position + length));
-      HEAPU8.set(piece, pointer);
-      stream.position += piece.length;
-      read += piece.length;
+      wanted += {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
     }
-    {{{ makeSetValue('pnum', 0, 'read', 'i32') }}};
-    return 0;
+    var start = Math.min(file.size, stream.position);
+    var end = Math.min(file.size, stream.position + wanted);
+    var spread = function(bytes) {
+      var read = 0;
+      for (var i = 0; i < iovcnt && read < bytes.length; ++i) {
+        var pointer = {{{ makeGetValue('iov', 'i * 8', 'i32') }}};
+        var length = {{{ makeGetValue('iov', 'i * 8 + 4', 'i32') }}};
+        var piece = bytes.subarray(read, Math.min(bytes.length, read + length));
+        HEAPU8.set(piece, pointer);
+        read += piece.length;
+      }
+      stream.position += read;
+      {{{ makeSetValue('pnum', 0, 'read', 'i32') }}};
+      return 0;
+    };
+    if (!file.blob) {
+      return spread(file.bytes.subarray(start, end));
+    }
+    return VR.waitInHandler(function(done) {
+      file.blob.slice(start, end).arrayBuffer().then(function(buffer) {
+        done(spread(new Uint8Array(buffer)));
+      }, function() { done({{{ cDefine('EIO') }}}); });
+    });
   },
 
   fd_write__deps: ['$PageFileSystem', '$SYSCALLS'],

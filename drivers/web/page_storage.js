@@ -1,9 +1,11 @@
 // The browser's storage of the player's files: one IndexedDB database whose
 // store "files" holds each file of the working directory under its name
-// ("highscores.txt", "demos/last.demo") as its bytes. Each file is written
-// alone, when the game syncs it, so two tabs never write back each other's
-// files. The files an earlier page kept through Emscripten's IDBFS are
-// moved in at the first start.
+// ("highscores.txt", "2027-01-05_09-03-07.demo") as its bytes, and the demo
+// a player picked to replay as the browser's File, under "picked/" and its
+// name. Each file is written alone, when the game syncs it, so two tabs
+// never write back each other's files. The files an earlier page kept
+// through Emscripten's IDBFS are moved in at the first start; the demos
+// earlier pages copied in whole when a player picked one ("demos/") go.
 
 mergeInto(LibraryManager.library, {
   $PageStorage: {
@@ -98,30 +100,152 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Every file kept, names to bytes, the earlier IDBFS files moved in
-    // first. One transaction reads the files and whether the move is done,
-    // as that is every start but the first. Resolves to an empty map when
-    // the browser refuses its storage (then PageStorage.refusal says why).
-    readAll: function() {
-      return PageStorage.query([PageStorage.FILES, PageStorage.MOVES], function(transaction) {
+    // The files a start reads: those of the working folder the game reads
+    // (shapes, scores, the sound choice), never a demo, recorded or picked.
+    readAtStart: function(name) {
+      return name.indexOf('/') < 0 && !PageStorage.isDemo(name);
+    },
+
+    isDemo: function(name) {
+      return /\.demo$/.test(name);
+    },
+
+    // Where the demo picked to replay as `name` is kept, until its replay
+    // ends.
+    PICKED: 'picked/',
+    // Where earlier pages copied every demo a player picked.
+    EARLIER_PICKED: 'demos/',
+
+    // The keys under `prefix`, as a range.
+    under: function(prefix) {
+      return IDBKeyRange.bound(prefix, prefix + '\uffff');
+    },
+
+    // What a start needs, the earlier IDBFS files moved in first: the kept
+    // files it reads, names to bytes, and the File of the demo picked as
+    // `picked` (when given and kept), or null. One transaction reads the
+    // names, whether the move is done (it is, at every start but the
+    // first), and then the files wanted, and no other. Resolves to no
+    // files when the browser refuses its storage (then PageStorage.refusal
+    // says why).
+    readStart: function(picked) {
+      return PageStorage.within([PageStorage.FILES, PageStorage.MOVES], 'readonly',
+                                function(transaction, resolve) {
         var store = transaction.objectStore(PageStorage.FILES);
-        return [transaction.objectStore(PageStorage.MOVES).get(PageStorage.IDBFS_FOLDER),
-                store.getAllKeys(), store.getAll()];
-      }).then(function(requests) {
-        if (requests[0].result === undefined) {
-          return PageStorage.moveIdbfsFiles().then(PageStorage.readAll);
+        var moved = transaction.objectStore(PageStorage.MOVES).get(PageStorage.IDBFS_FOLDER);
+        store.getAllKeys().onsuccess = function(event) {
+          if (moved.result === undefined) {
+            resolve(null);
+            return;
+          }
+          var names = event.target.result;
+          var wanted = names.filter(PageStorage.readAtStart);
+          if (picked) {
+            wanted.push(PageStorage.PICKED + picked);
+          }
+          var start = {files: new Map(), picked: null, names: names};
+          if (wanted.length === 0) {
+            resolve(start);
+            return;
+          }
+          wanted.forEach(function(name, index) {
+            store.get(name).onsuccess = function(read) {
+              var value = read.target.result;
+              if (value instanceof Blob) {
+                start.picked = value;
+              } else if (value !== undefined) {
+                start.files.set(name, new Uint8Array(value));
+              }
+              if (index === wanted.length - 1) {
+                resolve(start);
+              }
+            };
+          });
+        };
+      }).then(function(start) {
+        if (start === null) {
+          return PageStorage.moveIdbfsFiles().then(function() {
+            return PageStorage.readStart(picked);
+          });
         }
-        var names = requests[1].result;
-        var contents = requests[2].result;
-        var files = new Map();
-        names.forEach(function(name, index) {
-          files.set(name, new Uint8Array(contents[index]));
-        });
-        return files;
+        PageStorage.forgetEarlierPicked(start.names);
+        return start;
       }).catch(function(error) {
         PageStorage.refusal = String(error && error.message || error);
-        return new Map();
+        return {files: new Map(), picked: null, names: []};
       });
+    },
+
+    // The demos earlier pages copied in whole go, at the first start that
+    // finds them; the start does not wait for it.
+    forgetEarlierPicked: function(names) {
+      if (names.some(function(name) { return name.indexOf(PageStorage.EARLIER_PICKED) === 0; })) {
+        PageStorage.transact([PageStorage.FILES], 'readwrite', function(transaction) {
+          transaction.objectStore(PageStorage.FILES)
+            .delete(PageStorage.under(PageStorage.EARLIER_PICKED));
+        }).catch(function() {});
+      }
+    },
+
+    // Keeps the browser's File of the demo picked as `name` for the replay
+    // the page starts next, in place of any a replay that never ended left;
+    // resolves to '' or the name of the browser's error.
+    putPicked: function(name, file) {
+      return PageStorage.transact([PageStorage.FILES], 'readwrite', function(transaction) {
+        var store = transaction.objectStore(PageStorage.FILES);
+        store.delete(PageStorage.under(PageStorage.PICKED));
+        store.put(file, PageStorage.PICKED + name);
+      }).then(function() { return ''; }, function(error) {
+        return error && error.name || 'UnknownError';
+      });
+    },
+
+    // Claims `name` for a new file, in every tab at once: resolves to '' when
+    // this page has it now (kept empty), 'taken' when it was kept already,
+    // or the name of the browser's error.
+    claim: function(name) {
+      return PageStorage.transact([PageStorage.FILES], 'readwrite', function(transaction) {
+        var claim = {taken: false};
+        // A name kept already fails the request alone, not the transaction.
+        transaction.objectStore(PageStorage.FILES).add(new Uint8Array(0), name).onerror =
+          function(event) {
+            claim.taken = event.target.error && event.target.error.name === 'ConstraintError';
+            if (claim.taken) {
+              event.preventDefault();
+              event.stopPropagation();
+            }
+          };
+        return claim;
+      }).then(function(claim) { return claim.taken ? 'taken' : ''; }, function(error) {
+        return error && error.name || 'UnknownError';
+      });
+    },
+
+    // The names of every file kept, in the order of their names; none when
+    // the storage cannot be read.
+    names: function() {
+      return PageStorage.query([PageStorage.FILES], function(transaction) {
+        return [transaction.objectStore(PageStorage.FILES).getAllKeys()];
+      }).then(function(requests) { return requests[0].result; }, function() { return []; });
+    },
+
+    // Reads the sizes of the files in `range` and removes those `goners`
+    // picks from [{name, size}], in one transaction, so that two tabs never
+    // both count what the other removes.
+    removeSome: function(range, goners) {
+      return PageStorage.transact([PageStorage.FILES], 'readwrite', function(transaction) {
+        var store = transaction.objectStore(PageStorage.FILES);
+        var files = [];
+        store.openCursor(range).onsuccess = function(event) {
+          var cursor = event.target.result;
+          if (cursor) {
+            files.push({name: cursor.key, size: cursor.value.byteLength || 0});
+            cursor.continue();
+            return;
+          }
+          goners(files).forEach(function(name) { store.delete(name); });
+        };
+      }).catch(function() {});
     },
 
     // Resolves to '' once `bytes` are kept as `name`, or to the name of the
@@ -183,9 +307,9 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Once, at the first start of this page (readAll finds no move noted):
-    // the files the earlier pages kept go into the store, where the store
-    // has none of that name yet.
+    // Once, at the first start of this page (readStart finds no move
+    // noted): the files the earlier pages kept go into the store, where the
+    // store has none of that name yet, but for the demos they copied in.
     moveIdbfsFiles: function() {
       return PageStorage.readIdbfsRecords().then(function(records) {
         return PageStorage.transact([PageStorage.FILES, PageStorage.MOVES], 'readwrite',
@@ -200,9 +324,11 @@ mergeInto(LibraryManager.library, {
             moves.put(new Date(), PageStorage.IDBFS_FOLDER);
             var prefix = PageStorage.IDBFS_FOLDER + '/';
             records.forEach(function(record, path) {
+              var name = path.slice(prefix.length);
               if (path.indexOf(prefix) === 0 && record && record.contents &&
+                  name.indexOf(PageStorage.EARLIER_PICKED) !== 0 &&
                   (record.mode & PageStorage.IDBFS_TYPE_MASK) === PageStorage.IDBFS_FILE_TYPE) {
-                files.add(new Uint8Array(record.contents), path.slice(prefix.length))
+                files.add(new Uint8Array(record.contents), name)
                   .onerror = function(error) { error.preventDefault(); error.stopPropagation(); };
               }
             });

@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "drivers/web/page_calls.h"
+#include "journal/recording_name.h"
 
 namespace drivers::web {
 namespace {
@@ -28,6 +30,20 @@ std::string open_working_directory() {
                "and \"Download highscores.txt\" gives them.";
     }
     return {};
+}
+
+std::string claim_recording_name() {
+    const std::time_t now = std::time(nullptr);
+    std::tm started{};
+    ::localtime_r(&now, &started);
+    // A name is taken when the claim fails: the one returned is this page's.
+    return journal::recording_name(started, [](const std::string& name) {
+        return voidrift_page_claim_recording(name.c_str()) == 0;
+    });
+}
+
+void forget_picked_demo(const std::string& name) {
+    voidrift_page_forget_picked(name.c_str());
 }
 
 void check_shapes_with(ShapeCheck check) {

@@ -25,6 +25,7 @@ import contextlib
 import functools
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -130,6 +131,25 @@ request.onsuccess = function() {
   transaction.onerror = function() { database.close(); done(String(transaction.error)); };
 };
 """
+
+
+# The names of every file the page's storage keeps, or [] before the page
+# has made its storage.
+LIST_KEPT_NAMES_SCRIPT = """
+var done = arguments[arguments.length - 1];
+var request = indexedDB.open('voidrift', 1);
+request.onupgradeneeded = function() { request.transaction.abort(); };
+request.onerror = function() { done([]); };
+request.onsuccess = function() {
+  var database = request.result;
+  var read = database.transaction('files').objectStore('files').getAllKeys();
+  read.onsuccess = function() { database.close(); done(read.result); };
+  read.onerror = function() { database.close(); done([]); };
+};
+"""
+# The name the page gives a recording: the date and time it started, and a
+# suffix for another in the same second.
+RECORDING_NAME = re.compile(r"^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.demo$")
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -366,6 +386,18 @@ class PageVisit:
         data = self.browser.execute_async_script(READ_KEPT_FILE_SCRIPT, name)
         return None if data is None else bytes(data)
 
+    def kept_names(self):
+        """The names of the files the page's storage keeps now, in order."""
+        return self.browser.execute_async_script(LIST_KEPT_NAMES_SCRIPT)
+
+    def recorded_demo(self):
+        """The demo this visit's page recorded under a name of its own (the
+        one such demo its storage keeps), as bytes, or None."""
+        names = [name for name in self.kept_names() if RECORDING_NAME.match(name)]
+        if len(names) > 1:
+            raise AssertionError(f"more than one recording kept: {names}")
+        return self.read_file(names[0]) if names else None
+
     def keep_file(self, name, data):
         """Puts `data` in the page's storage as the file `name` of its
         working directory, as an earlier page may have left it: the page
@@ -438,15 +470,17 @@ class PageVisit:
 
     def replay_demo(self, path):
         """Hands the demo at `path` to the page as a player does, through its
-        "Replay a demo..." file input, which keeps it in the page's storage
-        and starts the replay; then starts that replay again with the timing
-        log, which the input's address leaves out, so that waits can count
-        its frames."""
-        replay = "?replay=" + urllib.parse.quote(os.path.basename(path))
+        "Replay a demo..." file input, which keeps the browser's handle to it
+        and starts the replay in a new page, with the timing log of this
+        one, so that waits can count its frames."""
+        replay = "?replay=" + urllib.parse.quote(os.path.basename(path)) + "&timing"
+        query = urllib.parse.urlparse(self.browser.current_url).query
+        if "timing" not in urllib.parse.parse_qs(query, keep_blank_values=True):
+            self.open("?timing")
         self.pick_file("vr-demo-file", path)
         wait_for(lambda: self.browser.current_url, lambda url: url.endswith(replay),
                  START_TIMEOUT_S, "the page to keep the demo and replay it")
-        self.open(replay + "&timing")
+        self.wait_until_started()
 
 
 def misread_cells(shot, points, lives):
