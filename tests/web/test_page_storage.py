@@ -6,13 +6,17 @@ the shapes a player loads checked by the game's own loader."""
 import os
 import re
 import tempfile
+import time
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
-from page_session import (BROWSER_TIMEOUT_S, FRAME_TIMER, GAME_OVER_FRAMES,  # isort: skip
-                          PageTestCase, PageVisit, TickCount, play_to_game_over)
+from page_session import (BROWSER_TIMEOUT_S, FRAME_RATE_TIMER, FRAME_TIMER,  # isort: skip
+                          GAME_OVER_FRAMES,
+                          RECORDING_NAME, PageTestCase, PageVisit, TickCount,
+                          play_to_game_over)
 import layout
 import picture
 from polling import wait_for
+from selenium.webdriver.common.by import By
 
 # Live games here end at eight times the real pace: the thrusting craft
 # meets the rocks in seconds.
@@ -72,19 +76,22 @@ class StorageTestCase(PageTestCase):
 
 class EarlierPageFilesTest(StorageTestCase):
     def test_files_an_earlier_page_kept_are_read_once_at_the_first_start(self):
-        files = {"/play/highscores.txt": b"Old Timer,42:\r\n", "/play/ship.txt": OWN_SHIP,
-                 "/play/demos/old.demo": b"a demo's bytes\r\n"}
+        files = {"/play/highscores.txt": b"Old Timer,42:\r\n", "/play/ship.txt": OWN_SHIP}
+        # A demo the player picked then, copied in whole: not kept.
+        picked = {"/play/demos/old.demo": b"a demo's bytes\r\n"}
         # A page of the site that is not the game: the browser's storage is
         # the site's, and the game has not started yet.
         visit = PageVisit(self.address, page="no-game-here.html")
         self.addCleanup(visit.close)
         failure = visit.browser.execute_async_script(
-            IDBFS_FIXTURE_SCRIPT, {path: list(data) for path, data in files.items()})
+            IDBFS_FIXTURE_SCRIPT,
+            {path: list(data) for path, data in {**files, **picked}.items()})
         self.assertEqual(failure, "")
         visit.page = PageVisit.GAME_PAGE
         visit.open("?timing")
         for path, data in files.items():
             self.assertEqual(visit.read_file(path[len("/play/"):]), data, path)
+        self.assertEqual(visit.kept_names(), ["highscores.txt", "ship.txt"])
         # The moved files are the page's own now: one the player removes
         # does not come back from the earlier store.
         visit.element("#vr-shipped-shapes").click()
@@ -257,3 +264,188 @@ class LoadShapesTest(StorageTestCase):
                 # The page plays on.
                 page.confirm_name("Ada")
                 page.wait_for_frames(8)
+
+
+# Logs every read the page asks of the browser's storage, as "STORE KEY",
+# and of a Blob, as "arrayBuffer SIZE" (a slice's own size), in the tab's
+# session storage: the log of a page that hands a file to the next one
+# survives the navigation.
+LOG_READS_SCRIPT = """
+(function() {
+  function log(entry) {
+    var entries = JSON.parse(sessionStorage.getItem('voidriftReads') || '[]');
+    entries.push(entry);
+    sessionStorage.setItem('voidriftReads', JSON.stringify(entries));
+  }
+  ['get', 'getAll', 'openCursor'].forEach(function(method) {
+    var read = IDBObjectStore.prototype[method];
+    IDBObjectStore.prototype[method] = function(key) {
+      log(this.name + ' ' + (method === 'get' ? String(key) : method));
+      return read.apply(this, arguments);
+    };
+  });
+  var arrayBuffer = Blob.prototype.arrayBuffer;
+  Blob.prototype.arrayBuffer = function() {
+    log('arrayBuffer ' + this.size);
+    return arrayBuffer.apply(this, arguments);
+  };
+})();
+"""
+# The most the page's reader of demos takes from a file at once (twice
+# journal::LineSource::kLongestLine).
+LARGEST_PIECE = 2 * 1024 * 1024
+GOLDEN = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "golden")
+
+
+def reads_logged(page):
+    return page.script("return JSON.parse(sessionStorage.getItem('voidriftReads') || '[]')")
+
+
+def dated(stamp, suffix=None):
+    """A recording's name, as the page gives it."""
+    return f"2020-01-01_{stamp}" + (f"-{suffix}" if suffix else "") + ".demo"
+
+
+class PickedDemoTest(StorageTestCase):
+    def test_a_start_reads_only_the_files_the_game_reads(self):
+        page = self.visit()
+        kept = {"highscores.txt": b"Old Timer,42:\r\n", "sound": b"muted\r\n",
+                dated("10-00-00"): b"a recording\r\n", "mine.demo": b"named by the player\r\n",
+                # As an earlier page copied in a demo the player picked.
+                "demos/old.demo": b"a picked demo\r\n"}
+        for name, data in kept.items():
+            page.keep_file(name, data)
+        page.add_script_to_every_page(LOG_READS_SCRIPT)
+        page.reload()
+        self.assertEqual(sorted(reads_logged(page)),
+                         ["files highscores.txt", "files sound", "moves /play"])
+        # The earlier page's copy goes; the recordings stay.
+        wait_for(page.kept_names, lambda names: "demos/old.demo" not in names,
+                 BROWSER_TIMEOUT_S, "the earlier picked demo to go")
+        self.assertEqual(page.kept_names(),
+                         [dated("10-00-00"), "highscores.txt", "mine.demo", "sound"])
+
+    def test_a_picked_demo_is_read_as_it_replays_and_goes_when_it_ends(self):
+        with tempfile.TemporaryDirectory() as folder:
+            huge = os.path.join(folder, "huge.demo")
+            # Sparse, no line in it: the reader stops at its first piece.
+            with open(huge, "wb") as file:
+                file.truncate(1536 * 1024 * 1024)
+            for kind, path in [("a golden demo", os.path.join(GOLDEN, "lives_lost.demo")),
+                               ("a huge file", huge)]:
+                with self.subTest(kind):
+                    page = self.visit(clock_rate=FAST)
+                    page.add_script_to_every_page(LOG_READS_SCRIPT)
+                    page.reload()
+                    if path == huge:
+                        page.pick_file("vr-demo-file", path)
+                        text = wait_for(page.dialog_text, lambda text: text is not None,
+                                        BROWSER_TIMEOUT_S, "the replay's message")
+                        self.assertIn("the first line is too long", text)
+                    else:
+                        page.replay_demo(path)
+                        page.wait_in_play(page.output, lambda text: "playback finished" in text,
+                                          GAME_OVER_FRAMES, "the replay to finish",
+                                          TickCount(page, FRAME_TIMER, FRAME_RATE_TIMER))
+                    pieces = [int(entry.split()[1]) for entry in reads_logged(page)
+                              if entry.startswith("arrayBuffer")]
+                    self.assertTrue(pieces, "the demo was never read")
+                    self.assertLessEqual(max(pieces), LARGEST_PIECE)
+                    if path == huge:
+                        self.assertLessEqual(sum(pieces), 2 * LARGEST_PIECE)
+                    # Its replay over, the page keeps nothing of it.
+                    wait_for(page.kept_names,
+                             lambda names: not any(name.startswith("picked/") for name in names),
+                             BROWSER_TIMEOUT_S, "the picked demo to go")
+
+
+class KeptDemosTest(StorageTestCase):
+    def wait_for_recordings(self, page, count):
+        """The names of the recordings kept, once there are `count`, each with
+        its first lines."""
+        def recordings():
+            names = [name for name in page.kept_names() if RECORDING_NAME.match(name)]
+            return names if all(page.read_file(name) for name in names) else []
+        return wait_for(recordings, lambda names: len(names) == count, BROWSER_TIMEOUT_S,
+                        f"{count} recordings kept")
+
+    def test_each_recording_keeps_a_demo_of_its_own(self):
+        for way in ("two tabs", "a reload"):
+            with self.subTest(way):
+                page = self.visit("?record&timing")
+                first = self.wait_for_recordings(page, 1)
+                if way == "two tabs":
+                    page.browser.switch_to.new_window("tab")
+                    page.open("?record&timing")
+                else:
+                    page.reload()
+                names = self.wait_for_recordings(page, 2)
+                self.assertIn(first[0], names)
+                # The first demo is whole still: its header, not the second's.
+                self.assertTrue(page.read_file(first[0]).startswith(b"voidrift-demo "))
+
+    def test_a_name_another_tab_holds_is_not_taken(self):
+        page = self.visit()
+        # The page's clock (Date, which the C library reads) stands at one
+        # second: the recording's name is known.
+        second = 1893456000
+        page.add_script_to_every_page(
+            "Date.now = function() { return %d; };" % (second * 1000 + 500))
+        stamp = time.strftime("%Y-%m-%d_%H-%M-%S", time.localtime(second))
+        # As other tabs keep their recordings of that second.
+        held = [f"{stamp}.demo", f"{stamp}-2.demo"]
+        for name in held:
+            page.keep_file(name, b"another tab's demo\r\n")
+        page.open("?record&timing")
+        self.assertEqual(sorted(self.wait_for_recordings(page, 3)),
+                         sorted(held + [f"{stamp}-3.demo"]))
+        for name in held:
+            self.assertEqual(page.read_file(name), b"another tab's demo\r\n", name)
+
+    def test_kept_demos_download_and_delete_from_the_bar(self):
+        page = self.visit()
+        older, newer = dated("10-00-00"), dated("10-00-00", 2)
+        page.keep_file(older, b"the older\r\n")
+        page.keep_file(newer, b"the newer\r\n")
+        page.reload()
+        page.element("#vr-kept-demos summary").click()
+        self.assertEqual([item.text.split("\n")[0] for item in
+                          page.browser.find_elements(By.CSS_SELECTOR, "#vr-kept-demo-list li")],
+                         [newer, older])
+        page.element(f"button[aria-label='Download {newer}']").click()
+        self.assertEqual(self.downloaded(page, newer), b"the newer\r\n")
+        page.element(f"button[aria-label='Delete {older}']").click()
+        wait_for(lambda: page.browser.find_elements(
+            By.CSS_SELECTOR, f"button[aria-label='Delete {older}']"), lambda found: not found,
+            BROWSER_TIMEOUT_S, "the deleted demo to leave the list")
+        self.assertEqual(page.kept_names(), [newer])
+
+    # What the storage holds before a recording starts, and what it keeps
+    # of it once that recording has its name: the newest recordings, the
+    # new one among them, within 20 and 5 MB, and every demo the player
+    # named.
+    BUDGETS = [
+        ("more than twenty", [(dated("10-00-00"), 100)] +
+         [(dated("10-00-00", suffix), 100) for suffix in range(2, 26)],
+         [dated("10-00-00", suffix) for suffix in range(7, 26)]),
+        ("more than 5 MB", [(dated(f"10-00-0{second}"), 2 * 1024 * 1024) for second in range(3)],
+         [dated("10-00-01"), dated("10-00-02")]),
+    ]
+
+    def test_the_oldest_recordings_go_beyond_the_budget(self):
+        for kind, fixture, kept in self.BUDGETS:
+            with self.subTest(kind):
+                page = self.visit()
+                for name, size in fixture + [("mine.demo", 100)]:
+                    page.keep_file(name, b"x" * size)
+                page.open("?record&timing")
+                named = {name for name, _ in fixture}
+
+                def demos():
+                    names = {name for name in page.kept_names() if name.endswith(".demo")}
+                    return sorted(names & named), sorted(names - named)
+                old, others = wait_for(demos, lambda found: found[0] == sorted(kept),
+                                       BROWSER_TIMEOUT_S, "the oldest recordings to go")
+                self.assertEqual(len(others), 2, others)
+                self.assertEqual(others[1], "mine.demo")
+                self.assertRegex(others[0], RECORDING_NAME)
