@@ -1,7 +1,9 @@
 """The page's own storage of the player's files: the files an earlier page
 kept through Emscripten's IDBFS read at the first start, two tabs that
-never write back each other's files, a storage the browser refuses, and
-the shapes a player loads checked by the game's own loader."""
+never write back each other's files, a storage the browser refuses, the
+shapes a player loads checked by the game's own loader, the demos a player
+picks read as they replay, and the recordings kept, each under its own
+name, within their budget."""
 
 import os
 import re
