@@ -294,7 +294,7 @@ class TouchTest(PageTestCase):
         wait_for(page.output, lambda text: "score line:" in text, BROWSER_TIMEOUT_S,
                  "the recording's summary")
         recorded = summary(page.output())
-        demo = page.read_file("recorded.demo")
+        demo = page.recorded_demo()
         self.assertIsNotNone(demo, "no demo in the page's storage")
         replay = native_replay()
         with tempfile.TemporaryDirectory() as folder:
