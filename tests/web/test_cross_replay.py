@@ -123,6 +123,27 @@ class CrossReplayTest(PageTestCase):
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 self.assertEqual(summary(result.stdout), recorded)
 
+    def test_a_demo_past_a_bound_is_refused_in_the_page_as_natively(self):
+        # A demo anyone can hand to anyone: a golden demo's header, then more
+        # clock readings in a row than any game takes. The page must refuse it
+        # at the same line with the same words, not hold every reading.
+        replay = native_replay()
+        with open(os.path.join(GOLDEN, GAME_OVER_ON_SCREEN)) as file:
+            header = [next(file), next(file)]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "flood.demo")
+            with open(path, "w") as file:
+                file.writelines(header + ["clock 0\n"] * 40000)
+            result = subprocess.run([replay, path], capture_output=True, text=True, timeout=300)
+            self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+            # "PATH:LINE: what", the path being where each replay found it.
+            refusal = result.stderr.strip().splitlines()[-1][len(path):]
+            page = self.visit("")
+            page.pick_file("vr-demo-file", path)
+            text = wait_for(page.dialog_text, lambda text: text is not None, BROWSER_TIMEOUT_S,
+                            "the replay's message")
+            self.assertIn(refusal, text)
+
     def test_golden_demos_replayed_in_the_page_end_on_the_native_digits(self):
         demos = sorted(glob.glob(os.path.join(GOLDEN, "*.demo")))
         if not demos:
