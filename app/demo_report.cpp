@@ -34,7 +34,10 @@ std::string game_summary(game::Form1& form) {
     add_line(summary, "lives", lives_text(world.lives));
     add_line(summary, "frames", std::to_string(form.Update_craft_timer().ticks()));
     add_line(summary, "checksum", platform::checksum_text(form.world_checksum()));
-    add_line(summary, "score line", form.game_stuff().saved_line());
+    // A recording whose save failed names no line: the file does not hold it.
+    if (!form.game_stuff().last_save_failed()) {
+        add_line(summary, "score line", form.game_stuff().saved_line());
+    }
     return summary;
 }
 

@@ -8,8 +8,8 @@
 // How a game stands, one "name: value" line each: points, lives (as the
 // readout shows them), frames
 // played, the world's checksum and the line the score file holds (or would
-// hold, in a replay). A recording prints it at the end and a replay prints
-// it again, so the two can be compared line by line.
+// hold, in a replay; none when the recording's last save failed). A recording prints it at the end
+// and a replay prints it again, so the two can be compared line by line.
 std::string game_summary(game::Form1& form);
 
 // How a replay went: the checks that matched, then where it went apart or

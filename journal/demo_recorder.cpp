@@ -1,5 +1,7 @@
 #include "journal/demo_recorder.h"
 
+#include <algorithm>
+
 #include "journal/entry_format.h"
 #include "platform/form.h"
 
@@ -83,9 +85,18 @@ void DemoRecorder::record(const Entry& entry) {
     write(entry);
 }
 
-void DemoRecorder::write(const Entry& entry) {
+// A tick served late runs at its due instant, while the real clock, and the
+// wake-up written before it, have moved on. What its handler writes (a
+// message box closed, or the end line should a signal come while the box is
+// open) happens during that wake-up, so it takes the wake-up's instant. A
+// replay performs none of these at their instants, so it plays the same.
+void DemoRecorder::write(Entry entry) {
     if (!writing_) {
         return;
+    }
+    if (is_timed(entry.kind)) {
+        entry.at = std::max(entry.at, latest_us_);
+        latest_us_ = entry.at;
     }
     if (std::string reason = file_.write(format_entry(entry) + "\n"); !reason.empty()) {
         stop_after_failed_write(reason);

@@ -48,7 +48,7 @@ public:
 
 private:
     Entry end_entry() const;
-    void write(const Entry& entry);
+    void write(Entry entry);
     void stop_after_failed_write(const std::string& reason);
 
     std::string path_;
@@ -58,6 +58,9 @@ private:
     bool writing_ = false;
     platform::Form* form_ = nullptr;
     platform::Microseconds next_check_us_ = 0;
+    // The instant of the last timed entry written: a demo's instants never
+    // go back.
+    platform::Microseconds latest_us_ = 0;
 };
 
 } // namespace journal

@@ -50,7 +50,8 @@ std::string Game_stuff::save_high_score(const std::string& name, std::int16_t po
     // never leaves the player a half-written file in place of the old one.
     const platform::Replacement saved =
         platform::replace_file(kScoreFileName, score_line(scores_) + kLineEnd, stream_);
-    if (saved.error.empty()) {
+    last_save_failed_ = !saved.error.empty();
+    if (!last_save_failed_) {
         return {};
     }
     std::string message =

@@ -36,10 +36,13 @@ public:
     int score_count() const { return score_count_; }
     // The line the score file holds now, or would hold in a replay.
     std::string saved_line() const { return score_line(scores_); }
+    // Whether the last save left the file without the line above.
+    bool last_save_failed() const { return last_save_failed_; }
 
 private:
     int score_count_ = 0;
     bool writes_file_ = true;
+    bool last_save_failed_ = false;
     // Indices 1..score_count hold the entries; index 0 is never filled.
     std::vector<Score_entry> scores_{1};
     // Kept open after the save, as players' tools may expect the file to be

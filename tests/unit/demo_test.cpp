@@ -24,6 +24,7 @@
 #include "journal/line_source.h"
 #include "journal/replay_pacer.h"
 #include "platform/form_host.h"
+#include "scores/game_stuff.h"
 #include "tests/unit/stepped_clock.h"
 #include "tests/unit/test_game.h"
 #include "tests/unit/wake_policy_printer.h"
@@ -775,6 +776,43 @@ TEST(DemoRecording, ADemoThatCannotBeStartedIsRefusedByTheFileAndTheReason) {
               std::string::npos)
         << nowhere.problem();
 }
+
+class DemoWithAFailedSave : public ::testing::TestWithParam<platform::WakePolicy> {};
+
+// A loaded machine's clock wakes a little after the instant it was asked
+// for, so the tick it serves runs at its due instant, behind the wake-up
+// just written. The game over's failed save opens its box in such a tick.
+TEST_P(DemoWithAFailedSave, ReplaysExactlyAndItsSummaryNamesNoScoreLine) {
+    const platform::WakePolicy policy = GetParam();
+    RecordedGame game(policy);
+    // A folder in the score file's place: no save can replace it.
+    std::filesystem::create_directory(game.directory().path() / scores::kScoreFileName);
+    game.play_a_little();
+    game.driver().resize(1500, 1200);
+    platform::Scheduler& scheduler = game.form().scheduler();
+    for (int wake = 0; wake < 64 * 120 && !game.form().start_screen().Game_over.Visible; ++wake) {
+        const platform::Microseconds asked = policy == platform::WakePolicy::every_due_instant
+                                                 ? scheduler.next_due_us()
+                                                 : scheduler.next_wake_us();
+        scheduler.fire_due(asked + 600);
+    }
+    ASSERT_TRUE(game.form().start_screen().Game_over.Visible);
+    game.driver().advance_ms(500);
+    game.recorder().finish();
+    ASSERT_EQ(game.driver().messages().size(), 1U);
+    ASSERT_EQ(game.driver().messages()[0].rfind("Could not save the scores", 0), 0U);
+
+    const Replay replayed = replay(game.demo_path());
+    EXPECT_EQ(replayed.status, kReplayedExactly) << replayed.out << replayed.errors;
+    EXPECT_NE(replayed.out.find("replayed exactly"), std::string::npos) << replayed.out;
+    const std::string recorded = game_summary(game.form());
+    EXPECT_EQ(recorded.find("score line"), std::string::npos) << recorded;
+    EXPECT_EQ(replayed.out.substr(0, recorded.size()), recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(WakePolicies, DemoWithAFailedSave,
+                         ::testing::Values(platform::WakePolicy::every_due_instant,
+                                           platform::WakePolicy::like_real_clock));
 
 // As any other file the game writes, a demo is made readable and writable
 // by all, less what the umask takes away.
