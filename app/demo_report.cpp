@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/demo_exit_status.h"
 #include "platform/checksum.h"
 
 // Built by appends rather than streams: the page's build links no stream
@@ -57,4 +58,23 @@ std::string replay_verdict(const journal::DemoPlayer& player) {
         verdict.append("replayed exactly\n");
     }
     return verdict;
+}
+
+int replay_status(const journal::DemoPlayer& player) {
+    if (!player.problem().empty()) {
+        return kBadDemo;
+    }
+    if (!player.parting().empty()) {
+        return kWentApart;
+    }
+    return player.cut_off().empty() ? kReplayedExactly : kCutOff;
+}
+
+const char* replay_outcome(int status) {
+    switch (status) {
+        case kReplayedExactly: return "replayed exactly";
+        case kWentApart: return "went apart";
+        case kCutOff: return "cut off";
+        default: return "not a demo";
+    }
 }

@@ -7,20 +7,6 @@
 #include "sound/cue_log.h"
 #include "sound/sound_bank.h"
 
-namespace {
-
-int exit_status(const journal::DemoPlayer& player) {
-    if (!player.problem().empty()) {
-        return kBadDemo;
-    }
-    if (!player.parting().empty()) {
-        return kWentApart;
-    }
-    return player.cut_off().empty() ? kReplayedExactly : kCutOff;
-}
-
-} // namespace
-
 int replay_headless(const std::string& path, std::ostream& out, std::ostream& errors,
                     ReplayReport report) {
     ReplaySession session(path);
@@ -47,9 +33,7 @@ int replay_headless(const std::string& path, std::ostream& out, std::ostream& er
     if (report == ReplayReport::summary) {
         out << game_summary(form);
     }
-    out << replay_verdict(player);
-    if (!player.problem().empty()) {
-        errors << player.problem() << '\n';
-    }
-    return exit_status(player);
+    // A demo that cannot be played through says why once, among the errors.
+    (player.problem().empty() ? out : errors) << replay_verdict(player);
+    return replay_status(player);
 }

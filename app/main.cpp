@@ -112,6 +112,8 @@ int replay(drivers::qt::QtDriver& driver, const std::string& path, const SoundSe
     ReplaySession session(path);
     if (!session.error().empty()) {
         print(stderr, session.error() + '\n');
+        QMessageBox::critical(nullptr, QStringLiteral("Voidrift II - ") + replay_outcome(kBadDemo),
+                              QString::fromStdString(session.error()));
         return kBadDemo;
     }
     game::Form1& form = session.form();
@@ -119,8 +121,15 @@ int replay(drivers::qt::QtDriver& driver, const std::string& path, const SoundSe
     sound::GameAudio audio(sound::system_openal, form, report_sound, settings.mute_file,
                            settings.start_muted, settings.timing_log);
     return driver.play(form, player, [&] {
-        print(stdout, game_summary(form) + replay_verdict(player) + "playback finished\n");
+        const std::string verdict = replay_verdict(player);
+        const int status = replay_status(player);
+        print(stdout, game_summary(form));
         std::fflush(stdout);
+        print(status == kBadDemo ? stderr : stdout, verdict);
+        print(stdout, "playback finished\n");
+        std::fflush(nullptr);
+        return drivers::qt::QtDriver::PlaybackVerdict{
+            .outcome = replay_outcome(status), .text = verdict, .status = status};
     });
 }
 

@@ -1,5 +1,6 @@
 #include "drivers/qt/qt_driver.h"
 
+#include <QMessageBox>
 #include <filesystem>
 
 #include "drivers/qt/demo_playback.h"
@@ -36,17 +37,42 @@ int QtDriver::run(platform::Form& form) {
 }
 
 int QtDriver::play(platform::Form& form, journal::DemoPlayer& player,
-                   const std::function<void()>& on_finished) {
+                   const std::function<PlaybackVerdict()>& on_finished) {
     QApplication::setQuitOnLastWindowClosed(true);
     const EndingSignals ending_signals;
     FormWindow window(form, FormWindow::Mode::Playback);
+    // The game's Exit leaves the window to the demo: what the demo holds
+    // after it still counts toward the verdict, which closes the window.
+    form.on_unload = [] {};
     player.attach(form, window.input());
-    DemoPlayback playback(player, window, on_finished);
+    int status = 0;
+    DemoPlayback playback(player, window, [&] {
+        const PlaybackVerdict verdict = on_finished();
+        status = verdict.status;
+        show_verdict(window, verdict);
+    });
     window.start();
     playback.start();
-    const int status = QApplication::exec();
+    QApplication::exec();
     ending_signal_ = ending_signals.received();
     return status;
+}
+
+// Not modal: the viewer may close the box and look at the last picture, or
+// close the window at once.
+void QtDriver::show_verdict(FormWindow& window, const PlaybackVerdict& verdict) {
+    auto* box =
+        new QMessageBox(verdict.status == 0 ? QMessageBox::Information : QMessageBox::Warning,
+                        QStringLiteral("Voidrift II - ") + QString::fromStdString(verdict.outcome),
+                        QString::fromStdString(verdict.text), QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::finished, &window, [&window] {
+        if (window.form().unloaded()) {
+            window.close();
+        }
+    });
+    box->show();
 }
 
 } // namespace drivers::qt

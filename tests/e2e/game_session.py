@@ -125,6 +125,22 @@ class GameSession:
         self._check_running()
         return [w for w in self._visible_windows() if self._is_dialog(w)]
 
+    def wait_for_dialog(self, timeout_s=WINDOW_TIMEOUT_S):
+        """The one message box the game shows, waited for."""
+        return wait_for(self.dialogs, lambda found: len(found) == 1, timeout_s,
+                        "a message box")[0]
+
+    def close_dialog(self, dialog):
+        """Closes a message box with Enter, as a player takes its OK; the
+        game may end with it."""
+        self.focus(dialog)
+        self.key("Return")
+        wait_for(self._visible_windows, lambda found: dialog not in found, WINDOW_TIMEOUT_S,
+                 "the message box to close")
+
+    def title(self, window_id):
+        return self._xdotool("getwindowname", window_id, check=False)
+
     def caption(self):
         return self._xdotool("getwindowname", self.window(), check=False)
 

@@ -143,8 +143,12 @@ class DemoTest(GameTestCase):
         self.assertEqual(summary(headless.stdout), recorded)
         self.assertFalse(os.path.exists(os.path.join(self.scratch, "highscores.txt")))
 
-        # The playback ends with the recorded click on "Exit".
+        # The playback ends with the recorded click on "Exit", and closes with
+        # the box that tells its verdict.
         on_screen = self.start_session(["--replay", demo_path])
+        verdict = on_screen.wait_for_dialog(PLAYBACK_TIMEOUT_S)
+        self.assertEqual(on_screen.title(verdict), "Voidrift II - replayed exactly")
+        on_screen.close_dialog(verdict)
         self.assertEqual(on_screen.exit_status(PLAYBACK_TIMEOUT_S), 0, on_screen.output())
         self.assertIn("playback finished", on_screen.output())
         self.assertIn("replayed exactly", on_screen.output())

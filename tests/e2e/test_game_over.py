@@ -45,6 +45,7 @@ class GameOverTest(GameTestCase):
         wait_for(lambda: (lives(), "playback finished" in playback.output()),
                  lambda seen: seen[1], PLAYBACK_TIMEOUT_S, "the playback to finish")
         self.assertEqual(golden_demo.summary(playback.output()), recorded, playback.output())
+        playback.close_dialog(playback.wait_for_dialog())
 
         # The window stays on the last picture: the screen's readouts are the
         # summary's, and the readout only ever counted down to 00.

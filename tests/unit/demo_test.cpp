@@ -466,6 +466,9 @@ TEST_P(BadDemos, AreRefusedWithTheFileTheLineAndTheFault) {
     EXPECT_EQ(replayed.status, GetParam().status);
     EXPECT_NE(replayed.errors.find(GetParam().message), std::string::npos)
         << "message: " << replayed.errors;
+    const std::string printed = replayed.out + replayed.errors;
+    EXPECT_EQ(printed.find(GetParam().message), printed.rfind(GetParam().message))
+        << "said more than once: " << printed;
 }
 
 INSTANTIATE_TEST_SUITE_P(
