@@ -249,6 +249,16 @@ class GameSession:
         self.wait_for_caption(lambda caption: (frame_rate(caption) or 0) > 0,
                               "the frame rate to rise once play has begun", PLAY_START_TIMEOUT_S)
 
+    def play_to_a_failed_save(self, game_over_frames):
+        """Plays to game over in a small window with a folder where
+        highscores.txt goes, and returns the box that says the score could
+        not be saved, still open."""
+        os.mkdir(os.path.join(self.workdir, "highscores.txt"))
+        self.confirm_name("Ada")
+        self.resize(60, 60)
+        return self.wait_in_play(self.dialogs, lambda found: len(found) == 1, game_over_frames,
+                                 "the box saying the score was not saved")[0]
+
     def high_scores(self):
         """The bytes of highscores.txt, or None while there is none."""
         try:

@@ -155,6 +155,27 @@ class DemoTest(GameTestCase):
         self.assertEqual(summary(on_screen.output()), recorded)
         self.assertIsNone(on_screen.high_scores())
 
+    def test_a_game_whose_score_could_not_be_saved_replays_exactly(self):
+        game = self.start_session(["--record", "game.demo"])
+        game.close_dialog(game.play_to_a_failed_save(GAME_OVER_FRAMES))
+        game.resize(*layout.CLIENT_SIZE)
+        game.focus()
+        game.key("Escape")
+        game.wait_for_picture(picture.options_menu_shown, "the options menu")
+        game.click(layout.options_button("Exit"))
+        self.assertEqual(game.exit_status(), 0, game.output())
+        recorded = summary(game.output())
+        self.assertNotIn("score line", recorded)
+
+        replay_binary = os.path.join(os.path.dirname(os.path.abspath(os.environ["VOIDRIFT_BINARY"])),
+                                     "voidrift-replay")
+        headless = subprocess.run([replay_binary, "game.demo"], cwd=game.workdir,
+                                  capture_output=True, text=True, timeout=REPLAY_TIMEOUT_S)
+        self.assertEqual(headless.returncode, 0, headless.stdout + headless.stderr)
+        self.assertIn("replayed exactly", headless.stdout)
+        self.assertEqual({name: value for name, value in summary(headless.stdout).items()
+                          if name != "score line"}, recorded)
+
     def test_escape_ends_a_playback(self):
         demo_path = os.path.join(self.scratch, "long.demo")
         with open(demo_path, "w") as file:

@@ -4,11 +4,15 @@ by the signal it was sent."""
 
 import os
 import signal
+import subprocess
 
 from game_session import GameTestCase
 from polling import wait_for
 
 DIALOG_TIMEOUT_S = 10
+# A minute of play in a 60 x 60 window: far more than the rocks ever need.
+GAME_OVER_FRAMES = 64 * 60
+REPLAY_TIMEOUT_S = 60
 
 
 class SignalTest(GameTestCase):
@@ -39,3 +43,15 @@ class SignalTest(GameTestCase):
         self.assertEqual(game.exit_status(), -signal.SIGTERM, game.output())
         with open(os.path.join(game.workdir, "game.demo"), "rb") as demo:
             self.assertTrue(demo.read().splitlines()[-1].startswith(b"end "))
+
+    def test_a_signal_while_the_failed_save_is_told_leaves_a_demo_that_replays(self):
+        game = self.start_game(arguments=["--record", "game.demo"])
+        game.play_to_a_failed_save(GAME_OVER_FRAMES)
+        game.process.send_signal(signal.SIGTERM)
+
+        self.assertEqual(game.exit_status(), -signal.SIGTERM, game.output())
+        replay_binary = os.path.join(os.path.dirname(os.path.abspath(os.environ["VOIDRIFT_BINARY"])),
+                                     "voidrift-replay")
+        replayed = subprocess.run([replay_binary, "game.demo"], cwd=game.workdir,
+                                  capture_output=True, text=True, timeout=REPLAY_TIMEOUT_S)
+        self.assertEqual(replayed.returncode, 0, replayed.stdout + replayed.stderr)
