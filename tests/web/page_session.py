@@ -391,12 +391,14 @@ class PageVisit:
         return self.browser.execute_async_script(LIST_KEPT_NAMES_SCRIPT)
 
     def recorded_demo(self):
-        """The demo this visit's page recorded under a name of its own (the
-        one such demo its storage keeps), as bytes, or None."""
+        """The demo this visit's page recorded last under a name of its own,
+        as bytes, or None. An earlier load of the same visit (the phone's
+        emulation reloads it) leaves a recording of its own beside it."""
+        def started(name):
+            suffix = RECORDING_NAME.match(name).group(1)
+            return (name[:19], int(suffix[1:]) if suffix else 1)
         names = [name for name in self.kept_names() if RECORDING_NAME.match(name)]
-        if len(names) > 1:
-            raise AssertionError(f"more than one recording kept: {names}")
-        return self.read_file(names[0]) if names else None
+        return self.read_file(max(names, key=started)) if names else None
 
     def keep_file(self, name, data):
         """Puts `data` in the page's storage as the file `name` of its

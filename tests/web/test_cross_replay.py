@@ -139,9 +139,10 @@ class CrossReplayTest(PageTestCase):
             # "PATH:LINE: what", the path being where each replay found it.
             refusal = result.stderr.strip().splitlines()[-1][len(path):]
             page = self.visit("")
-            page.pick_file("vr-demo-file", path)
-            text = wait_for(page.dialog_text, lambda text: text is not None, BROWSER_TIMEOUT_S,
-                            "the replay's message")
+            page.replay_demo(path)
+            # The refusal comes before the replay's first frame.
+            text = wait_for(page.output, lambda text: "playback finished" in text,
+                            BROWSER_TIMEOUT_S, "the replay's verdict")
             self.assertIn(refusal, text)
 
     def test_golden_demos_replayed_in_the_page_end_on_the_native_digits(self):
