@@ -15,6 +15,11 @@ from polling import wait_for, wait_within
 from screenshot import Screenshot
 from x_display import XDisplay, start_child, stop_child
 
+# Frames within which the rocks end a game in the smallest window the game
+# allows, the craft left where it starts: over thousands of games on the
+# headless driver they never took half a minute.
+SMALLEST_WINDOW_GAME_OVER_FRAMES = 64 * 90
+
 CAPTION = "Voidrift II"
 
 FRAME_RATE_CAPTION = re.compile(r"^Voidrift II  running @ (-?\d+) FPS$")
@@ -249,14 +254,15 @@ class GameSession:
         self.wait_for_caption(lambda caption: (frame_rate(caption) or 0) > 0,
                               "the frame rate to rise once play has begun", PLAY_START_TIMEOUT_S)
 
-    def play_to_a_failed_save(self, game_over_frames):
-        """Plays to game over in a small window with a folder where
+    def play_to_a_failed_save(self):
+        """Plays to game over in the smallest window with a folder where
         highscores.txt goes, and returns the box that says the score could
         not be saved, still open."""
         os.mkdir(os.path.join(self.workdir, "highscores.txt"))
         self.confirm_name("Ada")
-        self.resize(60, 60)
-        return self.wait_in_play(self.dialogs, lambda found: len(found) == 1, game_over_frames,
+        self.resize(*layout.SMALLEST_CLIENT_SIZE)
+        return self.wait_in_play(self.dialogs, lambda found: len(found) == 1,
+                                 SMALLEST_WINDOW_GAME_OVER_FRAMES,
                                  "the box saying the score was not saved")[0]
 
     def high_scores(self):

@@ -19,15 +19,12 @@ import unittest
 
 import layout
 import picture
-from game_session import GameSession, GameTestCase
+from game_session import SMALLEST_WINDOW_GAME_OVER_FRAMES, GameSession, GameTestCase
 from golden_demo import readouts, summary
 from polling import wait_for
 from seven_segments import UNREADABLE, read_lives, read_points
 
 PLAYER_SEED = 20261217
-# Play in the smallest window the game allows: over thousands of games on the
-# headless driver the rocks never took half a minute to end one there.
-GAME_OVER_FRAMES = 64 * 90
 PICTURE_TIMEOUT_S = 10
 # These only stop a hang: the headless replay runs as fast as it can, the
 # playback on screen at the recorded pace.
@@ -107,7 +104,7 @@ class DemoTest(GameTestCase):
         game.resize(*layout.SMALLEST_CLIENT_SIZE)
         saved = game.wait_in_play(game.high_scores,
                                   lambda content: content and content.endswith(b"\r\n"),
-                                  GAME_OVER_FRAMES, "highscores.txt")
+                                  SMALLEST_WINDOW_GAME_OVER_FRAMES, "highscores.txt")
         game.resize(*layout.CLIENT_SIZE)
         digits = end_of_game_digits(game)
         game.focus()
@@ -157,7 +154,7 @@ class DemoTest(GameTestCase):
 
     def test_a_game_whose_score_could_not_be_saved_replays_exactly(self):
         game = self.start_session(["--record", "game.demo"])
-        game.close_dialog(game.play_to_a_failed_save(GAME_OVER_FRAMES))
+        game.close_dialog(game.play_to_a_failed_save())
         game.resize(*layout.CLIENT_SIZE)
         game.focus()
         game.key("Escape")

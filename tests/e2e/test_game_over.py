@@ -15,14 +15,11 @@ import unittest
 import golden_demo
 import layout
 import picture
-from game_session import GameSession, GameTestCase, frame_rate
+from game_session import SMALLEST_WINDOW_GAME_OVER_FRAMES, GameSession, GameTestCase, frame_rate
 from polling import Settled, wait_for
 from seven_segments import UNREADABLE, read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Ada,(\d+):\r\n$")
-# Play in the smallest window the game allows: over thousands of games on the
-# headless driver the rocks never took half a minute to end one there.
-GAME_OVER_FRAMES = 64 * 90
 PICTURE_TIMEOUT_S = 5
 # The playback runs at the recorded pace; this only stops a hang.
 PLAYBACK_TIMEOUT_S = 120
@@ -81,7 +78,7 @@ class GameOverTest(GameTestCase):
 
         saved = game.wait_in_play(game.high_scores,
                                   lambda content: content and content.endswith(b"\r\n"),
-                                  GAME_OVER_FRAMES, "highscores.txt")
+                                  SMALLEST_WINDOW_GAME_OVER_FRAMES, "highscores.txt")
         match = SCORE_LINE.match(saved)
         self.assertIsNotNone(match, f"highscores.txt holds {saved!r}")
         score = int(match.group(1))
@@ -135,7 +132,7 @@ class GameOverTest(GameTestCase):
 
         game.resize(*layout.SMALLEST_CLIENT_SIZE)
         game.wait_in_play(game.high_scores, lambda content: content is not None,
-                          GAME_OVER_FRAMES, "the game to end")
+                          SMALLEST_WINDOW_GAME_OVER_FRAMES, "the game to end")
         game.resize(*size)
         game.focus()
         game.key("Escape")

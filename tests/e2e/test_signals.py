@@ -10,8 +10,7 @@ from game_session import GameTestCase
 from polling import wait_for
 
 DIALOG_TIMEOUT_S = 10
-# A minute of play in a 60 x 60 window: far more than the rocks ever need.
-GAME_OVER_FRAMES = 64 * 60
+# Only a stop for a hang: minutes of play replay in well under a second.
 REPLAY_TIMEOUT_S = 60
 
 
@@ -46,7 +45,7 @@ class SignalTest(GameTestCase):
 
     def test_a_signal_while_the_failed_save_is_told_leaves_a_demo_that_replays(self):
         game = self.start_game(arguments=["--record", "game.demo"])
-        game.play_to_a_failed_save(GAME_OVER_FRAMES)
+        game.play_to_a_failed_save()
         game.process.send_signal(signal.SIGTERM)
 
         self.assertEqual(game.exit_status(), -signal.SIGTERM, game.output())
