@@ -96,6 +96,33 @@ TEST_CLOCK_SCRIPT = """
 })();
 """
 
+
+def storage_writes_completing(how):
+    """A script that makes the browser's storage tell the page of each
+    write's end as `how` says: a statement in which `complete()` tells it.
+    The page's handler that waits for the write waits until then."""
+    return """
+(function() {
+  var transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function(stores, mode) {
+    var made = transaction.apply(this, arguments);
+    if (mode === 'readwrite') {
+      var handler = null;
+      Object.defineProperty(made, 'oncomplete', {
+        get: function() { return handler; },
+        set: function(given) { handler = given; },
+      });
+      made.addEventListener('complete', function(event) {
+        var complete = function() { if (handler) { handler.call(made, event); } };
+        %s
+      });
+    }
+    return made;
+  };
+})();
+""" % how
+
+
 # A file of the page's working directory as the browser's storage keeps it
 # (the "files" store of the page's "voidrift" database), as a list of bytes,
 # or null. Opened at the page's version, so that a page not yet started

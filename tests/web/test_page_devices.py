@@ -11,7 +11,7 @@ import unittest
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
 from page_session import (BROWSER_TIMEOUT_S, FRAME_TIMER, PageTestCase,  # isort: skip
-                          png_to_screenshot)
+                          png_to_screenshot, storage_writes_completing)
 import layout
 from polling import wait_for
 from screenshot import Screenshot
@@ -358,24 +358,7 @@ window.storageHeld = [];
 window.releaseStorage = function() {
   storageHeld.splice(0).forEach(function(complete) { complete(); });
 };
-(function() {
-  var transaction = IDBDatabase.prototype.transaction;
-  IDBDatabase.prototype.transaction = function(stores, mode) {
-    var made = transaction.apply(this, arguments);
-    if (mode === 'readwrite') {
-      var complete = null;
-      Object.defineProperty(made, 'oncomplete', {
-        get: function() { return complete; },
-        set: function(handler) { complete = handler; },
-      });
-      made.addEventListener('complete', function(event) {
-        storageHeld.push(function() { if (complete) { complete.call(made, event); } });
-      });
-    }
-    return made;
-  };
-})();
-"""
+""" + storage_writes_completing("storageHeld.push(complete);")
 
 
 def read_by_the_page(page):

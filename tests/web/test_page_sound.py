@@ -9,7 +9,8 @@ import re
 import unittest
 
 from page_session import (BROWSER_TIMEOUT_S, FRAME_RATE_TIMER, FRAME_TIMER,  # isort: skip
-                          FRAMES_PER_SECOND, PageTestCase, TickCount)
+                          FRAMES_PER_SECOND, PageTestCase, TickCount,
+                          storage_writes_completing)
 from polling import wait_for
 
 GOLDEN = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden"))
@@ -37,25 +38,7 @@ AUDIO_TAP_SCRIPT = """
 # The browser's storage slow to answer, as on a busy disk: a write's
 # transaction tells the page it is complete a tenth of a second late, a
 # while in which the game's clock comes due several times.
-SLOW_STORAGE_SCRIPT = """
-(function() {
-  var transaction = IDBDatabase.prototype.transaction;
-  IDBDatabase.prototype.transaction = function(stores, mode) {
-    var made = transaction.apply(this, arguments);
-    if (mode === 'readwrite') {
-      var complete = null;
-      Object.defineProperty(made, 'oncomplete', {
-        get: function() { return complete; },
-        set: function(handler) { complete = handler; },
-      });
-      made.addEventListener('complete', function(event) {
-        setTimeout(function() { if (complete) { complete.call(made, event); } }, 100);
-      });
-    }
-    return made;
-  };
-})();
-"""
+SLOW_STORAGE_SCRIPT = storage_writes_completing("setTimeout(complete, 100);")
 SHOT_SAMPLES = 2425  # the shot: 110 ms at 22050 samples a second
 SHOTS = 2
 FIRING_FRAMES = 80
