@@ -8,7 +8,8 @@ GameAudio::GameAudio(OpenAlFinder find_openal, game::Form1& form,
                      std::function<void(const std::string&)> report, const std::string& mute_file,
                      bool start_muted, const std::function<void(const std::string&)>& timing_log)
     : report_(std::move(report)),
-      output_(find_openal, report_, timing_log),
+      output_(
+          find_openal, [&form] { return form.scheduler().now_us(); }, report_, timing_log),
       listener_(form),
       choice_(mute_file) {
     output_.mute(start_muted || choice_.muted());

@@ -27,6 +27,7 @@ struct OpenAlLibrary {
     decltype(&::alGenSources) alGenSources;
     decltype(&::alDeleteSources) alDeleteSources;
     decltype(&::alSourcei) alSourcei;
+    decltype(&::alSourcef) alSourcef;
     decltype(&::alGetSourcei) alGetSourcei;
     decltype(&::alSourcePlay) alSourcePlay;
     decltype(&::alSourceStop) alSourceStop;

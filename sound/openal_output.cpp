@@ -74,30 +74,40 @@ private:
 
 } // namespace
 
-OpenAlOutput::OpenAlOutput(OpenAlFinder find_openal, std::function<void(const std::string&)> report,
+OpenAlOutput::OpenAlOutput(OpenAlFinder find_openal, std::function<platform::Microseconds()> clock,
+                           std::function<void(const std::string&)> report,
                            std::function<void(const std::string&)> timing_log)
-    : report_(std::move(report)), timing_log_(std::move(timing_log)) {
-    std::string why_no_library;
+    : clock_(std::move(clock)), report_(std::move(report)), timing_log_(std::move(timing_log)) {
+    std::string why;
+    {
+        const QuietStandardError quiet;
+        al_ = find_openal(why);
+    }
+    if (al_ == nullptr || !open(why)) {
+        go_silent(why);
+    }
+}
+
+OpenAlOutput::~OpenAlOutput() {
+    close();
+}
+
+bool OpenAlOutput::open(std::string& why) {
     {
         const QuietStandardError quiet;
         const SignalsBlockedForNewThreads mixer_mask;
-        al_ = find_openal(why_no_library);
-        device_ = al_ == nullptr ? nullptr : al_->alcOpenDevice(nullptr);
+        device_ = al_->alcOpenDevice(nullptr);
         if (device_ != nullptr) {
             context_ = al_->alcCreateContext(device_, nullptr);
         }
     }
-    if (al_ == nullptr) {
-        go_silent(why_no_library);
-        return;
-    }
     if (device_ == nullptr) {
-        go_silent("no sound device could be opened");
-        return;
+        why = "no sound device could be opened";
+        return false;
     }
     if (context_ == nullptr || al_->alcMakeContextCurrent(context_) == ALC_FALSE) {
-        go_silent("the sound device refused to play");
-        return;
+        why = "the sound device refused to play";
+        return false;
     }
     // Made only where they can be heard, and handed to OpenAL, which keeps
     // its own copy.
@@ -108,14 +118,14 @@ OpenAlOutput::OpenAlOutput(OpenAlFinder find_openal, std::function<void(const st
         al_->alBufferData(buffers_[static_cast<std::size_t>(cue)], AL_FORMAT_MONO16, samples.data(),
                           static_cast<ALsizei>(samples.size() * sizeof samples[0]), kSampleRate);
     }
-    al_->alGenSources(static_cast<ALsizei>(voices_.size()), voices_.data());
-    al_->alGenSources(1, &hum_voice_);
-    al_->alSourcei(hum_voice_, AL_BUFFER,
-                   static_cast<ALint>(buffers_[static_cast<std::size_t>(Cue::thrust)]));
-    al_->alSourcei(hum_voice_, AL_LOOPING, AL_TRUE);
+    std::array<ALuint, kSources> sources{};
+    al_->alGenSources(static_cast<ALsizei>(sources.size()), sources.data());
+    for (std::size_t i = 0; i < kSources; ++i) {
+        voices_[i] = {.source = sources[i]};
+    }
     if (al_->alGetError() != AL_NO_ERROR) {
-        go_silent("the sound device refused the game's sounds");
-        return;
+        why = "the sound device refused the game's sounds";
+        return false;
     }
     reports_disconnection_ = al_->alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
     // OpenAL Soft's wave file writer keeps time by the samples it writes:
@@ -124,6 +134,9 @@ OpenAlOutput::OpenAlOutput(OpenAlFinder find_openal, std::function<void(const st
     const char* device_name = al_->alcGetString(device_, kAllDevicesSpecifier);
     const bool writes_a_file =
         device_name != nullptr && std::string_view(device_name) == "Wave File Writer";
+    pause_device_ = nullptr;
+    resume_device_ = nullptr;
+    paused_ = false;
     if (!writes_a_file &&
         al_->alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
         using DeviceCall = void (*)(ALCdevice*);
@@ -132,24 +145,18 @@ OpenAlOutput::OpenAlOutput(OpenAlFinder find_openal, std::function<void(const st
         resume_device_ =
             reinterpret_cast<DeviceCall>(al_->alcGetProcAddress(device_, "alcDeviceResumeSOFT"));
     }
+    // A game that starts out of play rests at once: nothing has sounded.
+    last_heard_us_ = clock_() - kSettleUs;
     pause_when_quiet();
+    return true;
 }
 
-OpenAlOutput::~OpenAlOutput() {
+void OpenAlOutput::close() {
     if (context_ != nullptr) {
-        al_->alDeleteSources(1, &hum_voice_);
-        al_->alDeleteSources(static_cast<ALsizei>(voices_.size()), voices_.data());
+        for (const Voice& voice : voices_) {
+            al_->alDeleteSources(1, &voice.source);
+        }
         al_->alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
-        al_->alcMakeContextCurrent(nullptr);
-        al_->alcDestroyContext(context_);
-    }
-    if (device_ != nullptr) {
-        al_->alcCloseDevice(device_);
-    }
-}
-
-void OpenAlOutput::go_silent(const std::string& why) {
-    if (context_ != nullptr) {
         al_->alcMakeContextCurrent(nullptr);
         al_->alcDestroyContext(context_);
         context_ = nullptr;
@@ -158,6 +165,13 @@ void OpenAlOutput::go_silent(const std::string& why) {
         al_->alcCloseDevice(device_);
         device_ = nullptr;
     }
+    voices_ = {};
+    hum_voice_ = kNoVoice;
+    paused_ = false;
+}
+
+void OpenAlOutput::go_silent(const std::string& why) {
+    close();
     if (report_) {
         report_("Sound is off: " + why + "; the game plays on silently.");
     }
@@ -165,17 +179,84 @@ void OpenAlOutput::go_silent(const std::string& why) {
 
 bool OpenAlOutput::device_connected() {
     if (silent()) {
-        return false;
+        // Only a device that was there comes back: a machine with none
+        // found at the start is not asked again.
+        const platform::Microseconds now = clock_();
+        if (!lost_ || now - last_try_us_ < kRetryUs) {
+            return false;
+        }
+        last_try_us_ = now;
+        std::string why;
+        if (!open(why)) {
+            close();
+            return false;
+        }
+        lost_ = false;
     }
     if (reports_disconnection_) {
         ALCint connected = ALC_TRUE;
         al_->alcGetIntegerv(device_, kConnected, 1, &connected);
         if (connected == ALC_FALSE) {
             go_silent("the sound device was lost");
+            lost_ = true;
+            last_try_us_ = clock_();
             return false;
         }
     }
+    end_fades();
     return true;
+}
+
+bool OpenAlOutput::sounding(const Voice& voice) const {
+    ALint state = AL_STOPPED;
+    al_->alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+bool OpenAlOutput::free(const Voice& voice) const {
+    return voice.fading_since < 0 && !sounding(voice);
+}
+
+void OpenAlOutput::fade_out(Voice& voice) {
+    if (voice.fading_since < 0 && sounding(voice)) {
+        al_->alSourcef(voice.source, AL_GAIN, 0.0F);
+        voice.fading_since = clock_();
+    }
+}
+
+void OpenAlOutput::fade_out_everything() {
+    for (Voice& voice : voices_) {
+        fade_out(voice);
+    }
+    hum_voice_ = kNoVoice;
+}
+
+void OpenAlOutput::end_fades() {
+    const platform::Microseconds now = clock_();
+    for (Voice& voice : voices_) {
+        if (voice.fading_since >= 0 && now - voice.fading_since >= kFadeUs) {
+            al_->alSourceStop(voice.source);
+            voice.fading_since = -1;
+        }
+    }
+}
+
+OpenAlOutput::Voice& OpenAlOutput::take_voice() {
+    Voice* oldest_fade = nullptr;
+    for (Voice& voice : voices_) {
+        if (free(voice)) {
+            return voice;
+        }
+        if (voice.fading_since >= 0 &&
+            (oldest_fade == nullptr || voice.fading_since < oldest_fade->fading_since)) {
+            oldest_fade = &voice;
+        }
+    }
+    // More voices taken within one fade than there is room for: the
+    // quietest by now goes.
+    al_->alSourceStop(oldest_fade->source);
+    oldest_fade->fading_since = -1;
+    return *oldest_fade;
 }
 
 void OpenAlOutput::resume() {
@@ -187,19 +268,21 @@ void OpenAlOutput::resume() {
 }
 
 void OpenAlOutput::pause_when_quiet() {
-    if (paused_ || pause_device_ == nullptr || resume_device_ == nullptr || humming_ ||
-        (in_play_ && !muted_)) {
+    if (paused_ || pause_device_ == nullptr || resume_device_ == nullptr ||
+        hum_voice_ != kNoVoice || (in_play_ && !muted_)) {
         return;
     }
-    for (const ALuint voice : voices_) {
-        ALint state = AL_STOPPED;
-        al_->alGetSourcei(voice, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) {
+    const platform::Microseconds now = clock_();
+    for (const Voice& voice : voices_) {
+        if (sounding(voice)) {
+            last_heard_us_ = now;
             return;
         }
     }
-    pause_device_(device_);
-    paused_ = true;
+    if (now - last_heard_us_ >= kSettleUs) {
+        pause_device_(device_);
+        paused_ = true;
+    }
 }
 
 void OpenAlOutput::mute(bool muted) {
@@ -207,12 +290,7 @@ void OpenAlOutput::mute(bool muted) {
     if (!muted || !device_connected()) {
         return;
     }
-    // One by one: Emscripten's alSourceStopv fails on the page.
-    for (const ALuint voice : voices_) {
-        al_->alSourceStop(voice);
-    }
-    al_->alSourceStop(hum_voice_);
-    humming_ = false;
+    fade_out_everything();
     pause_when_quiet();
 }
 
@@ -221,31 +299,45 @@ void OpenAlOutput::play(Cue cue) {
         return;
     }
     resume();
-    // A free voice, the one started longest ago first; with none free, the
-    // one started longest ago.
-    std::size_t chosen = next_voice_;
-    for (std::size_t i = 0; i < voices_.size(); ++i) {
-        const std::size_t candidate = (next_voice_ + i) % voices_.size();
-        ALint state = AL_STOPPED;
-        al_->alGetSourcei(voices_[candidate], AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) {
-            chosen = candidate;
-            break;
+    // A cue's voice is free once its sound has run out; with every one of
+    // them sounding, the one started longest ago gives way.
+    Voice* oldest = nullptr;
+    std::size_t busy = 0;
+    for (std::size_t i = 0; i < kSources; ++i) {
+        Voice& voice = voices_[i];
+        if (i != hum_voice_ && voice.fading_since < 0 && sounding(voice)) {
+            ++busy;
+            if (oldest == nullptr || voice.started < oldest->started) {
+                oldest = &voice;
+            }
         }
     }
-    next_voice_ = (chosen + 1) % voices_.size();
-    const ALuint voice = voices_[chosen];
-    al_->alSourceStop(voice);
-    al_->alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(cue)]));
-    al_->alSourcePlay(voice);
+    if (busy >= kVoices) {
+        fade_out(*oldest);
+    }
+    Voice& voice = take_voice();
+    voice.started = ++plays_;
+    al_->alSourcei(voice.source, AL_BUFFER,
+                   static_cast<ALint>(buffers_[static_cast<std::size_t>(cue)]));
+    al_->alSourcei(voice.source, AL_LOOPING, AL_FALSE);
+    al_->alSourcef(voice.source, AL_GAIN, 1.0F);
+    al_->alSourcePlay(voice.source);
     if (timing_log_) {
         timing_log_("sound " + std::string(cue_name(cue)));
     }
 }
 
 void OpenAlOutput::in_play(bool playing) {
+    const bool leaving = in_play_ && !playing;
     in_play_ = playing;
-    if (playing && paused_ && !muted_ && device_connected()) {
+    // Resting, out of play, there is nothing to ask OpenAL.
+    if ((paused_ && !playing) || !device_connected()) {
+        return;
+    }
+    if (leaving) {
+        fade_out_everything();
+    }
+    if (playing && !muted_) {
         resume();
     }
 }
@@ -261,13 +353,20 @@ void OpenAlOutput::hum(bool on) {
     if (!device_connected()) {
         return;
     }
-    if (on != humming_) {
-        humming_ = on;
+    if (on != (hum_voice_ != kNoVoice)) {
         if (on) {
             resume();
-            al_->alSourcePlay(hum_voice_);
+            Voice& voice = take_voice();
+            voice.started = ++plays_;
+            hum_voice_ = static_cast<std::size_t>(&voice - voices_.data());
+            al_->alSourcei(voice.source, AL_BUFFER,
+                           static_cast<ALint>(buffers_[static_cast<std::size_t>(Cue::thrust)]));
+            al_->alSourcei(voice.source, AL_LOOPING, AL_TRUE);
+            al_->alSourcef(voice.source, AL_GAIN, 1.0F);
+            al_->alSourcePlay(voice.source);
         } else {
-            al_->alSourceStop(hum_voice_);
+            fade_out(voices_[hum_voice_]);
+            hum_voice_ = kNoVoice;
         }
     }
     pause_when_quiet();

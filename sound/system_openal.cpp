@@ -39,6 +39,7 @@ bool load(OpenAlLibrary& al, std::string& why) {
                           look_up(library, "alGenSources", al.alGenSources) &&
                           look_up(library, "alDeleteSources", al.alDeleteSources) &&
                           look_up(library, "alSourcei", al.alSourcei) &&
+                          look_up(library, "alSourcef", al.alSourcef) &&
                           look_up(library, "alGetSourcei", al.alGetSourcei) &&
                           look_up(library, "alSourcePlay", al.alSourcePlay) &&
                           look_up(library, "alSourceStop", al.alSourceStop);

@@ -54,12 +54,25 @@ ALCcontext* create_context_with_shortest_latency(ALCdevice* device, const ALCint
 }
 
 const sound::OpenAlLibrary kEmscriptenOpenAl{
-    alcOpenDevice,      alcCloseDevice,        create_context_with_shortest_latency,
-    alcDestroyContext,  alcMakeContextCurrent, alcIsExtensionPresent,
-    pause_device_calls, alcGetString,          alcGetIntegerv,
-    alGetError,         alGenBuffers,          alDeleteBuffers,
-    alBufferData,       alGenSources,          alDeleteSources,
-    alSourcei,          alGetSourcei,          alSourcePlay,
+    alcOpenDevice,
+    alcCloseDevice,
+    create_context_with_shortest_latency,
+    alcDestroyContext,
+    alcMakeContextCurrent,
+    alcIsExtensionPresent,
+    pause_device_calls,
+    alcGetString,
+    alcGetIntegerv,
+    alGetError,
+    alGenBuffers,
+    alDeleteBuffers,
+    alBufferData,
+    alGenSources,
+    alDeleteSources,
+    alSourcei,
+    alSourcef,
+    alGetSourcei,
+    alSourcePlay,
     alSourceStop,
 };
 
