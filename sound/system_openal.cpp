@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include "sound/sound_system.h"
 
 namespace sound {
@@ -18,6 +20,11 @@ bool look_up(void* library, const char* name, Function& function) {
 
 // False, and `why` set, if the library or one of its calls is missing.
 bool load(OpenAlLibrary& al, std::string& why) {
+    // OpenAL Soft writes its errors straight to standard error, read once
+    // as it loads: a sound server that ends mid-game would leave a line of
+    // its own for every failed write and every look for the device again,
+    // where the game says once what matters. A player's own setting wins.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         why = std::string(kLibraryName) + " could not be loaded";

@@ -11,13 +11,12 @@ import re
 import struct
 import tempfile
 import shutil
-import subprocess
 import unittest
 
 import timing_log
 from game_session import GameTestCase
 from polling import wait_for
-from x_display import start_child, stop_child
+from sound_server import SERVER_TIMEOUT_S, PulseServer
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
 REPLAY_TIMEOUT_S = 60
@@ -32,7 +31,6 @@ SILENCE_S = 0.2
 HEARD = 0.02
 FIRING_S = 1.5
 CUE_LINE = re.compile(r"^frame (\d+) (\w+)$")
-SERVER_TIMEOUT_S = 20
 # What a mixer shows of the game: its client and its stream.
 GAME_IN_THE_MIXER = ('application.name = "Voidrift II"',
                      'application.icon_name = "io.github.voidrift.VoidriftII"')
@@ -94,14 +92,6 @@ def pinned_cues(name):
     return cues
 
 
-def pulse_listing(socket, what):
-    """`pactl list what` of the server at `socket`; empty while it does not
-    answer yet."""
-    result = subprocess.run(["pactl", "--server", f"unix:{socket}", "list", what],
-                            capture_output=True, text=True, timeout=SERVER_TIMEOUT_S)
-    return result.stdout if result.returncode == 0 else ""
-
-
 class SoundTest(GameTestCase):
     def wave_environment(self, wave_path, config_home):
         """The game's sound to `wave_path`, its settings in `config_home`."""
@@ -153,25 +143,14 @@ class SoundTest(GameTestCase):
         self.assertGreaterEqual(checked, 3, "too few cues on silence to check")
 
     def test_a_sound_servers_mixer_lists_the_game_by_its_name(self):
-        scratch = self.scratch()
-        socket = os.path.join(scratch, "native")
-        # A server of the test's own, its settings and socket in the
-        # scratch folder, its one output a null sink.
-        server = start_child(
-            ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm=yes",
-             "--use-pid-file=no", "-L", f"module-native-protocol-unix socket={socket}",
-             "-L", "module-null-sink"],
-            env={**os.environ, "HOME": scratch, "XDG_RUNTIME_DIR": scratch},
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(stop_child, server)
-        wait_for(lambda: pulse_listing(socket, "sinks"), bool, SERVER_TIMEOUT_S,
-                 "the sound server to answer")
-        game = self.start_game(environment={"PULSE_SERVER": f"unix:{socket}",
-                                            "XDG_CONFIG_HOME": scratch})
+        server = PulseServer(self.scratch())
+        self.addCleanup(server.stop)
+        game = self.start_game(environment={"PULSE_SERVER": server.address,
+                                            "XDG_CONFIG_HOME": self.scratch()})
         game.window()
         for what in ("clients", "sink-inputs"):
             with self.subTest(what):
-                wait_for(lambda: pulse_listing(socket, what),
+                wait_for(lambda: server.listing(what),
                          lambda text: all(shown in text for shown in GAME_IN_THE_MIXER),
                          SERVER_TIMEOUT_S, f"the game among the server's {what}")
 
