@@ -8,8 +8,10 @@ said it was lost."""
 import os
 import shutil
 import tempfile
+import time
 import unittest
 
+import timing_log
 from game_session import GameTestCase
 from polling import wait_for
 from sound_server import RATE, SERVER_TIMEOUT_S, PulseServer
@@ -101,12 +103,18 @@ class SoundServerTest(GameTestCase):
         game.key_up("Up")
         self.wait_for_silence(recording, MENU_SILENCE_S, "the menu's silence")
         game.key("Escape")
-        closed_at = len(recording.samples())
+        closed_at, closed_ns = len(recording.samples()), time.monotonic_ns()
         wait_for(lambda: len(recording.samples()) - closed_at,
                  lambda more: more > AFTER_MENU_S * RATE, SERVER_TIMEOUT_S,
                  "the recording to go on after the menu (samples)")
         samples = recording.samples()
-        after_menu = max(abs(value) for value in samples[closed_at - int(0.1 * RATE):])
+        # The craft drifts on, and may meet a rock: what is heard is only
+        # listened to up to the first cue the game plays after the menu. The
+        # recording runs behind the clock, so that cue sounds later still.
+        cues = [event.ns for event in timing_log.read(game.timing_log)
+                if event.kind == "sound" and event.ns > closed_ns]
+        until = len(samples) if not cues else closed_at + (cues[0] - closed_ns) * RATE // 10**9
+        after_menu = max(abs(value) for value in samples[closed_at - int(0.1 * RATE):until])
         self.assertLess(after_menu, HEARD, "sound with no key held once the menu closed")
         self.assertEqual(hard_ends(samples), [], "sounds that end in a click")
 
