@@ -330,14 +330,12 @@ void OpenAlOutput::play(Cue cue) {
 void OpenAlOutput::in_play(bool playing) {
     const bool leaving = in_play_ && !playing;
     in_play_ = playing;
-    // Resting, out of play, there is nothing to ask OpenAL.
-    if ((paused_ && !playing) || !device_connected()) {
-        return;
-    }
-    if (leaving) {
+    // Told after every frame, as the hum is, which asks after the device:
+    // only a change of play needs OpenAL here.
+    if (leaving && device_connected()) {
         fade_out_everything();
     }
-    if (playing && !muted_) {
+    if (playing && paused_ && !muted_ && device_connected()) {
         resume();
     }
 }
