@@ -56,3 +56,14 @@ def read_points(shot):
 
 def read_lives(shot):
     return "".join(read_cell(shot, corner) for corner in LIVES_CELLS)
+
+
+def misread_cells(shot, points, lives):
+    """The readout cells of `shot` that read other digits than `points` and
+    `lives`, as "<cell>: <read> for <wanted>". Where the rocks stop at the
+    end of a live game is the wall clock's doing, and one may lie over a
+    cell: the reader then gives "?" for it, never a digit, and the cell
+    counts as neither right nor wrong."""
+    shown, wanted = read_points(shot) + read_lives(shot), points + lives
+    return [f"{cell}: {seen} for {digit}" for cell, (seen, digit) in enumerate(zip(shown, wanted))
+            if seen not in (digit, UNREADABLE)]

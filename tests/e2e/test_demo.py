@@ -11,6 +11,7 @@ picture stays: test_game_over.py.)
 
 import os
 import random
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,7 +23,7 @@ import picture
 from game_session import SMALLEST_WINDOW_GAME_OVER_FRAMES, GameSession, GameTestCase
 from golden_demo import readouts, summary
 from polling import wait_for
-from seven_segments import UNREADABLE, read_lives, read_points
+from seven_segments import misread_cells
 
 PLAYER_SEED = 20261217
 PICTURE_TIMEOUT_S = 10
@@ -33,18 +34,22 @@ PLAYBACK_TIMEOUT_S = 180
 HELD_KEYS = ("Left", "Right", "Up", "Down", "space")
 
 
-def end_of_game_picture(session):
-    """Whether "GAME OVER" shows, and the points and lives readouts."""
-    shot = session.screenshot()
-    return (picture.label_shown(shot, layout.GAME_OVER_LABEL), read_points(shot),
-            read_lives(shot))
+def end_of_game_digits(session, saved):
+    """The points and lives readouts that show the score `saved` (the bytes
+    of highscores.txt), once "GAME OVER" shows them. The rocks stopped where
+    the smallest window held them, over the readouts at times: a cell under
+    one reads as "?", neither right nor wrong."""
+    points = re.match(rb"^Ada,(\d+):\r\n$", saved)
+    if points is None:
+        raise AssertionError(f"highscores.txt holds {saved!r}")
+    wanted = (f"{int(points.group(1)):04d}", "00")
 
-
-def end_of_game_digits(session):
-    """The points and lives readouts once "GAME OVER" shows, waited for."""
-    return wait_for(lambda: end_of_game_picture(session),
-                    lambda found: found[0] and UNREADABLE not in found[1] + found[2],
-                    PICTURE_TIMEOUT_S, "\"GAME OVER\" and readable readouts")[1:]
+    def end_of_game():
+        shot = session.screenshot()
+        return picture.label_shown(shot, layout.GAME_OVER_LABEL), misread_cells(shot, *wanted)
+    wait_for(end_of_game, lambda seen: seen == (True, []), PICTURE_TIMEOUT_S,
+             f"\"GAME OVER\" and the readouts {wanted}")
+    return wanted
 
 
 def quoted(data):
@@ -106,7 +111,7 @@ class DemoTest(GameTestCase):
                                   lambda content: content and content.endswith(b"\r\n"),
                                   SMALLEST_WINDOW_GAME_OVER_FRAMES, "highscores.txt")
         game.resize(*layout.CLIENT_SIZE)
-        digits = end_of_game_digits(game)
+        digits = end_of_game_digits(game, saved)
         game.focus()
         game.key("Escape")
         game.wait_for_picture(picture.options_menu_shown, "the options menu")

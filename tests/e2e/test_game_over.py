@@ -17,7 +17,7 @@ import layout
 import picture
 from game_session import SMALLEST_WINDOW_GAME_OVER_FRAMES, GameSession, GameTestCase, frame_rate
 from polling import Settled, wait_for
-from seven_segments import UNREADABLE, read_lives, read_points
+from seven_segments import UNREADABLE, misread_cells, read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Ada,(\d+):\r\n$")
 PICTURE_TIMEOUT_S = 5
@@ -90,15 +90,14 @@ class GameOverTest(GameTestCase):
         game.resize(*layout.CLIENT_SIZE)
         # The score is written after the last tick's update, in which the
         # debris may still hit: the readout ends on exactly the saved points.
+        # The rocks stopped where the small window held them, over the
+        # readouts at times: a cell under one reads as neither.
         def end_of_game_picture():
             shot = game.screenshot()
-            return (read_lives(shot), picture.label_shown(shot, layout.GAME_OVER_LABEL),
-                    read_points(shot))
-        wait_for(
-            end_of_game_picture,
-            lambda seen: seen[:2] == ("00", True) and seen[2].isdigit() and
-            int(seen[2]) == score,
-            PICTURE_TIMEOUT_S, f"00 lives, \"GAME OVER\" and the saved {score} points")
+            return (picture.label_shown(shot, layout.GAME_OVER_LABEL),
+                    misread_cells(shot, f"{score:04d}", "00"))
+        wait_for(end_of_game_picture, lambda seen: seen == (True, []), PICTURE_TIMEOUT_S,
+                 f"00 lives, \"GAME OVER\" and the saved {score} points")
 
         game.focus()
         game.key("Escape")

@@ -46,7 +46,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
 from polling import wait_for, wait_within  # noqa: E402
 from screenshot import Screenshot  # noqa: E402
-from seven_segments import UNREADABLE, read_lives, read_points  # noqa: E402
 
 CHROMIUM_FLAGS = [
     "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -510,17 +509,6 @@ class PageVisit:
         wait_for(lambda: self.browser.current_url, lambda url: url.endswith(replay),
                  START_TIMEOUT_S, "the page to keep the demo and replay it")
         self.wait_until_started()
-
-
-def misread_cells(shot, points, lives):
-    """The readout cells of `shot` that read other digits than `points` and
-    `lives`, as "<cell>: <read> for <wanted>". Where the rocks stop at the
-    end of a live game is the wall clock's doing, and one may lie over a
-    cell: the reader then gives "?" for it, never a digit, and the cell
-    counts as neither right nor wrong."""
-    shown, wanted = read_points(shot) + read_lives(shot), points + lives
-    return [f"{cell}: {seen} for {digit}" for cell, (seen, digit) in enumerate(zip(shown, wanted))
-            if seen not in (digit, UNREADABLE)]
 
 
 def play_to_game_over(page):

@@ -10,13 +10,13 @@ import unittest
 
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
 from page_session import (BROWSER_TIMEOUT_S, FRAME_RATE_TIMER, FRAME_TIMER,  # isort: skip
-                          FRAMES_PER_SECOND, PageTestCase, TickCount, misread_cells,
+                          FRAMES_PER_SECOND, PageTestCase, TickCount,
                           play_to_game_over)
 import golden_demo
 import layout
 import picture
 from polling import wait_for
-from seven_segments import LIVES_CELLS, POINTS_CELLS, read_lives, read_points
+from seven_segments import LIVES_CELLS, POINTS_CELLS, misread_cells, read_lives, read_points
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GOLDEN = os.path.join(ROOT, "tests", "golden")

@@ -8,11 +8,11 @@ import unittest
 # page_session puts the desktop's player's-eye helpers (tests/e2e) in reach.
 from page_session import (BROWSER_TIMEOUT_S, FRAME_TIMER, FRAMES_PER_SECOND,  # isort: skip
                           FRAME_RATE_TIMER, GAME_OVER_FRAMES, PICTURE_FRAMES, STALL_S,
-                          PageTestCase, TickCount, misread_cells, play_to_game_over)
+                          PageTestCase, TickCount, play_to_game_over)
 import layout
 import picture
 from polling import wait_for, wait_within
-from seven_segments import read_lives, read_points
+from seven_segments import misread_cells, read_lives, read_points
 
 SCORE_LINE = re.compile(rb"^Pip Ok,(\d+):\r\n$")
 FRAME_RATE_TITLE = re.compile(r"^Voidrift II running @ (\d+) FPS$")
