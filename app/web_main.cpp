@@ -119,8 +119,8 @@ void play() {
     static game::Form1 form(wall_clock(), wall_clock);
     read_missing_files_from_shipped_ones(form);
     hear_once_shown(form);
-    driver().run(form, [] { return phase_of(form); },
-                 [] { WebDriver::end("The game has ended."); });
+    driver().run(
+        form, [] { return phase_of(form); }, [] { WebDriver::end("The game has ended."); });
 }
 
 // Plays as usual and writes the demo as the game goes; the game's summary
@@ -141,12 +141,14 @@ void record(const std::string& name) {
     read_missing_files_from_shipped_ones(form);
     recorder->attach(form);
     hear_once_shown(form);
-    driver().run(form, [] { return phase_of(form); }, [] {
-        recorder->finish();
-        print(game_summary(form));
-        WebDriver::end(recorder->problem().empty() ? "The game has ended; its demo is kept."
-                                                   : recorder->problem());
-    });
+    driver().run(
+        form, [] { return phase_of(form); },
+        [] {
+            recorder->finish();
+            print(game_summary(form));
+            WebDriver::end(recorder->problem().empty() ? "The game has ended; its demo is kept."
+                                                       : recorder->problem());
+        });
 }
 
 void replay(const std::string& name) {
