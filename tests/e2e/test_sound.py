@@ -120,7 +120,12 @@ class SoundTest(GameTestCase):
         self.assertEqual(game.exit_status(), 0, game.output())
 
         samples, rate = read_wave(wave)
-        frames = timing_log.ticks(timing_log.read(game.timing_log), timing_log.FRAME_TIMER)
+        events = timing_log.read(game.timing_log)
+        frames = timing_log.ticks(events, timing_log.FRAME_TIMER)
+        # Esc opens or closes the menu, and the menu fades out whatever
+        # sounds as it opens: a cue the player's Esc follows at once is gone
+        # before it can be heard.
+        escapes_ns = timing_log.key_times(events, "keydown", "27")
         cues = pinned_cues("lives_lost")
         self.assertTrue(cues, "the demo's cue list is empty")
         # The file starts when the device does, a moment before the window:
@@ -132,6 +137,8 @@ class SoundTest(GameTestCase):
                         "sound before the first cue")
         checked = 0
         for frame, cue in cues:
+            if any(0 <= escape - frames[frame - 1] < SPREAD_S * 1e9 for escape in escapes_ns):
+                continue
             at_s = frames[frame - 1] / 1e9 + offset_s
             # Only a cue that follows silence can be heard starting.
             if loudest(samples, rate, at_s - SILENCE_S, at_s - SPREAD_S) > HEARD / 4:
