@@ -206,14 +206,17 @@ TEST_F(SampleWindowTest, MessageBoxIsModalAndTicksWaitForIt) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.ticks > ticks_at_close; }, 2000));
 }
 
+// A form that writes down the client size each Resize event reads.
+struct ResizeLog : test::SampleForm {
+    void Resize() override { client_sizes.emplace_back(client_width(), client_height()); }
+    std::vector<std::pair<float, float>> client_sizes;
+};
+
 // The form reads its sizes in the handler that opened the box as they were;
 // the window's new ones reach it with their Resize event once that handler
 // is over, as a demo replays sizes set between handlers.
 TEST(FormWindowTest, AResizeWhileAMessageBoxIsOpenReachesTheFormAfterIt) {
-    struct ResizeLog : test::SampleForm {
-        void Resize() override { client_sizes.emplace_back(client_width(), client_height()); }
-        std::vector<std::pair<float, float>> client_sizes;
-    } form;
+    ResizeLog form;
     drivers::qt::FormWindow window{form};
     window.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.client_sizes.empty(); }, 5000));
@@ -269,10 +272,7 @@ void PrintTo(const PlatformSizeCase& c, std::ostream* out) {
 class PlatformGivenSize : public testing::TestWithParam<PlatformSizeCase> {};
 
 TEST_P(PlatformGivenSize, IsBroughtBackWithinTheWindowsBounds) {
-    struct ResizeLog : test::SampleForm {
-        void Resize() override { client_sizes.emplace_back(client_width(), client_height()); }
-        std::vector<std::pair<float, float>> client_sizes;
-    } form;
+    ResizeLog form;
     drivers::qt::FormWindow window{form};
     window.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.client_sizes.empty(); }, 5000));

@@ -182,31 +182,31 @@ TEST(ScoreFileSaving, AReadOnlyFileIsLeftAsItWas) {
     EXPECT_EQ(directory.read("highscores.txt"), kOldFile);
 }
 
+// The old score file, writable, in a folder that takes no new file.
+class ScoreFileInAReadOnlyFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_UNDER_WEBASSEMBLY();
+        if (!permissions_hold()) {
+            GTEST_SKIP() << "permissions are not enforced for this user";
+        }
+        directory.write("highscores.txt", kOldFile);
+        make_read_only(directory.path());
+    }
+
+    test::ScratchDirectory directory;
+    scores::Game_stuff game_stuff;
+};
+
 // A folder that takes no new file still has its writable score file
 // written, in place, as before.
-TEST(ScoreFileInAReadOnlyFolder, IsWrittenInPlace) {
-    SKIP_UNDER_WEBASSEMBLY();
-    test::ScratchDirectory directory;
-    if (!permissions_hold()) {
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    }
-    directory.write("highscores.txt", kOldFile);
-    make_read_only(directory.path());
-    scores::Game_stuff game_stuff;
+TEST_F(ScoreFileInAReadOnlyFolder, IsWrittenInPlace) {
     EXPECT_EQ(game_stuff.save_high_score("Ann", 150), "");
     EXPECT_EQ(directory.read("highscores.txt"), "Ann,150:\r\n");
     EXPECT_EQ(names_in(directory.path()), std::vector<std::string>{"highscores.txt"});
 }
 
-TEST(ScoreFileInAReadOnlyFolder, AWriteInPlaceCutShortSaysTheFileMayBeIncomplete) {
-    SKIP_UNDER_WEBASSEMBLY();
-    test::ScratchDirectory directory;
-    if (!permissions_hold()) {
-        GTEST_SKIP() << "permissions are not enforced for this user";
-    }
-    directory.write("highscores.txt", kOldFile);
-    make_read_only(directory.path());
-    scores::Game_stuff game_stuff;
+TEST_F(ScoreFileInAReadOnlyFolder, AWriteInPlaceCutShortSaysTheFileMayBeIncomplete) {
     std::string message;
     {
         const FileSizeLimit limit(4);
